@@ -1,0 +1,53 @@
+#pragma once
+// Input as one frame sees it. The window or the automation script feeds events between frames;
+// beginFrame() turns them into "went down this frame" edges.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace straddle {
+
+class InputState {
+public:
+    void keyEvent(Key key, bool down);
+    /// Pixels, origin top left (as windows and scripts report them).
+    void touchEvent(int id, Vec2 screenPointTopLeft, bool down);
+    void touchMove(int id, Vec2 screenPointTopLeft);
+    void setAxis(const std::string& name, float value);
+    void setScreenSize(int width, int height) { width_ = width; height_ = height; }
+
+    /// Called once at the start of every frame.
+    void beginFrame();
+
+    bool keyDown(Key k) const { return downThisFrame_[index(k)]; }
+    bool keyUp(Key k) const { return upThisFrame_[index(k)]; }
+    bool keyHeld(Key k) const { return held_[index(k)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    float axis(std::string_view name) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// Pointer edges of this frame in top-left pixels, for the UI's buttons.
+    struct PointerEdge { int id; Vec2 point; bool down; };
+    const std::vector<PointerEdge>& pointerEdges() const { return edgesThisFrame_; }
+
+private:
+    static constexpr int kKeys = 16;
+    static int index(Key k) { return static_cast<int>(k) & (kKeys - 1); }
+    struct KeyEvent { Key key; bool down; };
+
+    std::vector<KeyEvent> keyQueue_;
+    std::vector<PointerEdge> pointerQueue_;
+    std::vector<PointerEdge> edgesThisFrame_;
+    std::array<bool, kKeys> held_{}, downThisFrame_{}, upThisFrame_{};
+    std::vector<Touch> touches_;
+    struct Held { int id; Vec2 point; bool fresh; bool ended; };
+    std::vector<Held> pointers_;
+    std::vector<std::pair<std::string, float>> axes_;
+    int width_ = 1280, height_ = 720;
+};
+
+}  // namespace straddle

@@ -1,0 +1,37 @@
+#pragma once
+// The log: "I 000123 message" / "E 000123 message" to stdout and, when set, a file. It also
+// remembers which messages appeared, for the automation script's expect-log and for tests.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace straddle {
+
+class LogSink {
+public:
+    static LogSink& get();
+
+    void write(char level, std::string_view message);
+    /// Opens (appends to) a copy of the log; false if it cannot be opened.
+    bool openFile(const std::string& path);
+    void closeFile();
+    void setEcho(bool toStdout) { echo_ = toStdout; }
+
+    bool seen(std::string_view message) const { return seen_.count(std::string(message)) != 0; }
+    /// The most recent lines (level char + message), oldest first; bounded.
+    const std::vector<std::string>& recent() const { return recent_; }
+    int errorCount() const { return errors_; }
+    void forget();
+
+private:
+    std::FILE* file_ = nullptr;
+    bool echo_ = true;
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> recent_;
+    int errors_ = 0;
+};
+
+}  // namespace straddle

@@ -1,0 +1,381 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+
+namespace straddle {
+
+namespace {
+Runtime* g_current = nullptr;
+constexpr double kMaxFrame = 0.25;
+
+void preOrder(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (auto* c : o.children()) preOrder(*c, out);
+}
+}  // namespace
+
+// ---- Scene ----
+
+GameObject* Scene::add(std::unique_ptr<GameObject> object) {
+    object->setScene(this);
+    objects_.push_back(std::move(object));
+    return objects_.back().get();
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::take(GameObject* root) {
+    std::vector<GameObject*> subtree;
+    preOrder(*root, subtree);
+    std::vector<std::unique_ptr<GameObject>> out;
+    for (auto* o : subtree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+        if (it == objects_.end()) continue;
+        out.push_back(std::move(*it));
+        objects_.erase(it);
+    }
+    return out;
+}
+
+GameObject* Scene::byId(std::string_view id) const {
+    for (auto& o : objects_)
+        if (o->id() == id) return o.get();
+    return nullptr;
+}
+
+// ---- Runtime ----
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    assert(!g_current && "only one runtime at a time");
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    unloadScene();
+    scheduler_.clear(false);
+    for (auto& o : persistent_) o.reset();
+    persistent_.clear();
+    g_current = nullptr;
+}
+
+Runtime* Runtime::current() { return g_current; }
+
+std::vector<std::string> Runtime::scanBuild() {
+    std::vector<std::string> errors;
+    build_.clear();
+    names_.clear();
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(options_.assetsDir) / "scenes";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return {"no scenes folder at " + dir.string()};
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        std::ifstream in(file);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            errors.push_back(file.string() + ": not a JSON object");
+            continue;
+        }
+        auto idx = j.find("buildIndex");
+        auto name = j.find("name");
+        if (idx == j.end() || !idx->is_number_integer()) {
+            errors.push_back(file.string() + ": missing build index");
+            continue;
+        }
+        if (name == j.end() || !name->is_string()) {
+            errors.push_back(file.string() + ": missing scene name");
+            continue;
+        }
+        int index = idx->get<int>();
+        if (!sceneFile(index).empty()) {
+            errors.push_back(file.string() + ": build index " + std::to_string(index) + " is taken by " +
+                             sceneFile(index));
+            continue;
+        }
+        build_.emplace_back(index, file.string());
+        names_.emplace_back(name->get<std::string>(), index);
+    }
+    return errors;
+}
+
+std::string Runtime::sceneFile(int buildIndex) const {
+    for (auto& [i, f] : build_)
+        if (i == buildIndex) return f;
+    return {};
+}
+
+int Runtime::buildIndexOf(std::string_view name) const {
+    for (auto& [n, i] : names_)
+        if (n == name) return i;
+    return -1;
+}
+
+bool Runtime::loadSceneNow(std::string_view name) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        Log::error("no scene named " + std::string(name) + " in the build");
+        return false;
+    }
+    return loadSceneNow(index);
+}
+
+bool Runtime::loadSceneNow(int buildIndex) {
+    std::string file = sceneFile(buildIndex);
+    if (file.empty()) {
+        Log::error("no scene at build index " + std::to_string(buildIndex));
+        return false;
+    }
+    SceneLoader loader(options_.assetsDir);
+    SceneLoadResult result = loader.loadScene(file);
+    if (!result.errors.empty()) {
+        for (auto& e : result.errors) Log::error(e);
+        return false;
+    }
+    adoptScene(std::move(result.scene));
+    return true;
+}
+
+void Runtime::adoptScene(std::unique_ptr<Scene> scene) {
+    unloadScene();
+    scene_ = std::move(scene);
+    sceneStartClock_ = gameClock_;
+    for (auto& o : scene_->objects())
+        for (auto& c : o->components()) componentAttached(*c);
+    for (auto* root : scene_->roots()) wake(*root);
+}
+
+void Runtime::unloadScene() {
+    if (!scene_) return;
+    if (beforeSceneUnload) beforeSceneUnload();
+    scheduler_.clear(true);
+    // Every behaviour of the old scene ends: enabled ones hear "when disabled" first.
+    for (auto* root : scene_->roots()) {
+        if (!root->activeInHierarchy()) continue;
+        forEachComponentInSubtree(*root, [&](Component& c) {
+            if (c.engineState().enableNotified) {
+                c.engineState().enableNotified = false;
+                guarded(c, "onDisable", [&] { c.onDisable(); });
+            }
+        });
+    }
+    scheduler_.clear(true);
+    auto keepLive = [&](std::vector<Component*>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](Component* c) { return c->gameObject().scene() == scene_.get(); }),
+                   list.end());
+    };
+    keepLive(updates_);
+    keepLive(lateUpdates_);
+    keepLive(physicsSteps_);
+    keepLive(starts_);
+    heldButtons.clear();
+    scene_.reset();
+}
+
+void Runtime::forEachComponentInSubtree(GameObject& root, const std::function<void(Component&)>& f) {
+    std::vector<GameObject*> subtree;
+    preOrder(root, subtree);
+    for (auto* o : subtree) {
+        if (o != &root && !o->activeSelf()) continue;
+        for (auto& c : o->components()) f(*c);
+    }
+}
+
+void Runtime::requestLoad(int buildIndex) {
+    pendingLoad_ = true;
+    pendingIndex_ = buildIndex;
+    pendingName_.clear();
+}
+
+void Runtime::requestLoad(std::string name) {
+    pendingLoad_ = true;
+    pendingIndex_ = -1;
+    pendingName_ = std::move(name);
+}
+
+void Runtime::performPendingLoad() {
+    if (!pendingLoad_) return;
+    pendingLoad_ = false;
+    if (pendingName_.empty())
+        loadSceneNow(pendingIndex_);
+    else
+        loadSceneNow(pendingName_);
+}
+
+void Runtime::componentAttached(Component& c) {
+    const TypeInfo& t = c.type();
+    if (t.hasUpdate) updates_.push_back(&c);
+    if (t.hasLateUpdate) lateUpdates_.push_back(&c);
+    if (t.hasPhysicsStep) physicsSteps_.push_back(&c);
+}
+
+void Runtime::wake(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    preOrder(root, subtree);
+    for (auto* o : subtree) {
+        if (!o->activeInHierarchy()) continue;
+        // Index loop: a creation call-in may add components to this object.
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            Component& c = *o->components()[i];
+            if (!c.engineState().created) {
+                c.engineState().created = true;
+                guarded(c, "onCreate", [&] { c.onCreate(); });
+            }
+            if (c.enabled() && !c.engineState().enableNotified && o->activeInHierarchy()) {
+                c.engineState().enableNotified = true;
+                guarded(c, "onEnable", [&] { c.onEnable(); });
+                if (!c.engineState().started) starts_.push_back(&c);
+            }
+        }
+    }
+}
+
+void Runtime::activationChanged(GameObject& object, bool nowActive) {
+    GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    bool live = (scene_ && object.scene() == scene_.get()) || root->keptAcrossScenes();
+    if (!live) return;
+    if (nowActive) {
+        wake(object);
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    preOrder(object, subtree);
+    for (auto* o : subtree) {
+        // Objects under an already hidden child were not active and hear nothing.
+        bool wasActive = true;
+        for (GameObject* p = o; p != &object; p = p->parent())
+            if (!p->activeSelf()) wasActive = false;
+        if (!wasActive) continue;
+        for (auto& c : o->components()) {
+            scheduler_.stopSequences(*c);
+            if (c->engineState().enableNotified) {
+                c->engineState().enableNotified = false;
+                guarded(*c, "onDisable", [&] { c->onDisable(); });
+            }
+        }
+    }
+}
+
+void Runtime::componentEnabledChanged(Component& c) {
+    GameObject& o = c.gameObject();
+    GameObject* root = &o;
+    while (root->parent()) root = root->parent();
+    bool live = (scene_ && o.scene() == scene_.get()) || root->keptAcrossScenes();
+    if (!live || !o.activeInHierarchy()) return;
+    if (c.enabled()) {
+        if (!c.engineState().created) {
+            c.engineState().created = true;
+            guarded(c, "onCreate", [&] { c.onCreate(); });
+        }
+        if (!c.engineState().enableNotified) {
+            c.engineState().enableNotified = true;
+            guarded(c, "onEnable", [&] { c.onEnable(); });
+            if (!c.engineState().started) starts_.push_back(&c);
+        }
+    } else if (c.engineState().enableNotified) {
+        c.engineState().enableNotified = false;
+        guarded(c, "onDisable", [&] { c.onDisable(); });
+    }
+}
+
+void Runtime::makePersistent(GameObject& root) {
+    if (!scene_ || root.scene() != scene_.get()) return;
+    for (auto& o : scene_->take(&root)) {
+        o->setScene(nullptr);
+        persistent_.push_back(std::move(o));
+    }
+}
+
+void Runtime::reportFailure(Component& c, const char* callIn, const char* what) {
+    Log::error(std::string(c.typeName()) + " on \"" + c.gameObject().name() + "\" (" + callIn + "): " + what);
+}
+
+void Runtime::runStarts() {
+    // Until nothing new: a start call-in may enable further components, which start this frame too.
+    for (int round = 0; round < 8 && !starts_.empty(); ++round) {
+        std::vector<Component*> batch;
+        batch.swap(starts_);
+        for (Component* c : batch) {
+            if (c->engineState().started || !c->isActiveAndEnabled()) continue;
+            c->engineState().started = true;
+            guarded(*c, "onStart", [&] { c->onStart(); });
+        }
+    }
+}
+
+void Runtime::runUpdates(bool late) {
+    auto& list = late ? lateUpdates_ : updates_;
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->engineState().started || !c->isActiveAndEnabled()) continue;
+        if (late)
+            guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); });
+        else
+            guarded(*c, "onUpdate", [&] { c->onUpdate(); });
+    }
+}
+
+void Runtime::runPhysicsSteps() {
+    physicsDebt_ += gameDelta_;
+    int steps = 0;
+    while (physicsDebt_ >= physicsStep_ - 1e-9 && steps < options_.maxPhysicsStepsPerFrame) {
+        inPhysicsStep_ = true;
+        size_t n = physicsSteps_.size();
+        for (size_t i = 0; i < n && i < physicsSteps_.size(); ++i) {
+            Component* c = physicsSteps_[i];
+            if (!c->engineState().started || !c->isActiveAndEnabled()) continue;
+            guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
+        }
+        if (physicsStepper) physicsStepper(physicsStep_);
+        inPhysicsStep_ = false;
+        physicsDebt_ -= physicsStep_;
+        ++steps;
+    }
+    // A slow machine drops simulated time rather than spiralling.
+    if (physicsDebt_ > physicsStep_) physicsDebt_ = physicsStep_;
+}
+
+void Runtime::frame(double realDelta) {
+    realDelta = std::clamp(realDelta, 0.0, kMaxFrame);
+    ++frame_;
+    input_.beginFrame();
+    realDelta_ = static_cast<float>(realDelta);
+    gameDelta_ = static_cast<float>(realDelta * timeScale_);
+    gameClock_ += realDelta * timeScale_;
+    realClock_ += realDelta;
+    scheduler_.gameNow = gameClock_;
+    scheduler_.realNow = realClock_;
+    scheduler_.frameNow = frame_;
+
+    for (auto& pump : hooks_.framePumps) pump();
+    if (hooks_.pointerInput) hooks_.pointerInput();
+    runPhysicsSteps();
+    runStarts();
+    runUpdates(false);
+    scheduler_.runDue(gameClock_, realClock_, frame_);
+    runUpdates(true);
+    if (hooks_.render) hooks_.render();
+    performPendingLoad();
+}
+
+}  // namespace straddle

@@ -1,0 +1,166 @@
+#pragma once
+// The runtime: one scene at a time, the objects kept across scenes, the frame loop and the
+// clocks. One runtime is current per process (tests make their own); the platform functions of
+// engine.h route to it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input_state.h"
+#include "engine/scheduler.h"
+#include "platform/object.h"
+
+namespace straddle {
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    /// Objects in load order; roots and children alike.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    GameObject* add(std::unique_ptr<GameObject> object);
+    std::vector<GameObject*> roots() const;
+    /// Hands over the objects of a subtree (to the runtime's persistent set).
+    std::vector<std::unique_ptr<GameObject>> take(GameObject* root);
+    GameObject* byId(std::string_view id) const;
+
+private:
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+struct RuntimeOptions {
+    std::string assetsDir;       ///< holds scenes/, prefabs/, audio/, images/, fonts/
+    std::string dataDir;         ///< settings.db and caches
+    bool headless = true;
+    int maxPhysicsStepsPerFrame = 4;
+};
+
+/// Hooks the runtime calls into subsystems that live elsewhere in the engine.
+struct RuntimeHooks {
+    std::function<void()> render;                          ///< after late-frame call-ins
+    std::function<void(std::string_view)> openUrl;         ///< after the address was checked
+    std::function<void()> pointerInput;                    ///< after input poll: UI buttons
+    /// Run every frame after the input poll: services deliver their notifications here.
+    std::vector<std::function<void()>> framePumps;
+    std::function<bool(const std::string&)> screenshot;    ///< writes the last frame as PNG
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime the platform functions use; null when none exists.
+    static Runtime* current();
+
+    const RuntimeOptions& options() const { return options_; }
+    RuntimeHooks& hooks() { return hooks_; }
+    InputState& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    /// Reads the build table from assets/scenes. Returns the errors found (empty when fine).
+    std::vector<std::string> scanBuild();
+    /// Scene file for a build index or a name; empty if unknown.
+    std::string sceneFile(int buildIndex) const;
+    int buildIndexOf(std::string_view name) const;
+
+    /// Loads a scene now (start-up and tests); false with an error line when it fails.
+    bool loadSceneNow(int buildIndex);
+    bool loadSceneNow(std::string_view name);
+    /// Installs an already built scene (tests) and wakes its objects.
+    void adoptScene(std::unique_ptr<Scene> scene);
+    void requestLoad(int buildIndex);
+    void requestLoad(std::string name);
+
+    Scene* scene() const { return scene_.get(); }
+    const std::vector<std::unique_ptr<GameObject>>& persistentObjects() const { return persistent_; }
+
+    /// One frame of `realDelta` seconds (capped at 0.25).
+    void frame(double realDelta);
+
+    // Clocks.
+    long long frameNumber() const { return frame_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float delta() const { return inPhysicsStep_ ? (timeScale_ > 0 ? physicsStep_ : 0.0f) : gameDelta_; }
+    float realDelta() const { return realDelta_; }
+    float physicsStep() const { return physicsStep_; }
+    double sinceSceneStart() const { return gameClock_ - sceneStartClock_; }
+    double gameClock() const { return gameClock_; }
+    double realClock() const { return realClock_; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    int targetFrameRate = -1;
+
+    // Object lifecycle, called by GameObject and Component.
+    void activationChanged(GameObject& object, bool nowActive);
+    void componentEnabledChanged(Component& component);
+    void componentAttached(Component& component);
+    void makePersistent(GameObject& root);
+    /// Wakes a freshly built subtree: creation and enabling call-ins for its active objects.
+    void wake(GameObject& root);
+
+    /// Runs a call-in, turning any failure into an error line that names the component.
+    template <class F> void guarded(Component& c, const char* callIn, F&& f);
+    void reportFailure(Component& c, const char* callIn, const char* what);
+
+    /// Buttons pressed by a pointer that has not been lifted yet (pointer id, button).
+    std::vector<std::pair<int, Component*>> heldButtons;
+
+    /// Physics-step call-ins, the simulation step and contact call-ins for one step.
+    std::function<void(float)> physicsStepper;
+    /// Called when a scene's objects are about to be destroyed.
+    std::function<void()> beforeSceneUnload;
+
+private:
+    void runPhysicsSteps();
+    void runStarts();
+    void runUpdates(bool late);
+    void performPendingLoad();
+    void unloadScene();
+    void forEachComponentInSubtree(GameObject& root, const std::function<void(Component&)>& f);
+
+    RuntimeOptions options_;
+    RuntimeHooks hooks_;
+    InputState input_;
+    Scheduler scheduler_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<GameObject>> persistent_;
+    std::vector<std::pair<int, std::string>> build_;  // index, file
+    std::vector<std::pair<std::string, int>> names_;  // scene name, index
+
+    std::vector<Component*> updates_, lateUpdates_, physicsSteps_, starts_;
+
+    int pendingIndex_ = -1;
+    std::string pendingName_;
+    bool pendingLoad_ = false;
+    bool quitRequested_ = false;
+
+    long long frame_ = 0;
+    float timeScale_ = 1.0f;
+    float gameDelta_ = 0, realDelta_ = 0;
+    float physicsStep_ = 1.0f / 60.0f;
+    double physicsDebt_ = 0;
+    bool inPhysicsStep_ = false;
+    double gameClock_ = 0, realClock_ = 0, sceneStartClock_ = 0;
+};
+
+template <class F> void Runtime::guarded(Component& c, const char* callIn, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        reportFailure(c, callIn, e.what());
+    } catch (...) {
+        reportFailure(c, callIn, "unknown failure");
+    }
+}
+
+}  // namespace straddle

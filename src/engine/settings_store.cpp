@@ -1,0 +1,185 @@
+#include "engine/settings_store.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include <sqlite3.h>
+
+#include "platform/engine.h"
+#include "platform/settings.h"
+
+namespace straddle {
+
+namespace {
+SettingsStore* g_store = nullptr;
+constexpr int kInt = 0, kFloat = 1, kString = 2;
+}  // namespace
+
+SettingsStore* SettingsStore::current() { return g_store; }
+
+SettingsStore::SettingsStore(const std::string& dataDir) {
+    g_store = this;
+    if (dataDir.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    std::string path = (fs::path(dataDir) / "settings.db").string();
+    if (open(path) && loadAll()) return;
+    // Damaged: keep the file for whoever wants to look at it, start afresh beside it.
+    closeDb();
+    values_.clear();
+    moveAside(path, sqlite3_errstr(SQLITE_CORRUPT));
+    if (!open(path) || !loadAll()) {
+        closeDb();
+        values_.clear();
+        Log::error("settings: cannot open " + path + "; progress is kept in memory only");
+    }
+}
+
+SettingsStore::~SettingsStore() {
+    closeDb();
+    if (g_store == this) g_store = nullptr;
+}
+
+bool SettingsStore::open(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db_, 2000);
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+        " ivalue INTEGER, fvalue REAL, svalue TEXT);";
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT INTO settings(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)"
+                           " ON CONFLICT(key) DO UPDATE SET kind=?2, ivalue=?3, fvalue=?4, svalue=?5",
+                           -1, &upsert_, nullptr) != SQLITE_OK)
+        return false;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key=?1", -1, &delete_, nullptr) != SQLITE_OK)
+        return false;
+    return true;
+}
+
+bool SettingsStore::loadAll() {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q, nullptr) != SQLITE_OK) return false;
+    bool ok = sqlite3_step(q) == SQLITE_ROW &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
+    sqlite3_finalize(q);
+    if (!ok) return false;
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM settings", -1, &q, nullptr) !=
+        SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        switch (sqlite3_column_int(q, 1)) {
+            case kInt: values_[key] = static_cast<std::int32_t>(sqlite3_column_int(q, 2)); break;
+            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(q, 3)); break;
+            case kString: {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 4));
+                values_[key] = std::string(text ? text : "");
+                break;
+            }
+            default: break;  // a kind from a newer version: ignored, left in the file
+        }
+    }
+    sqlite3_finalize(q);
+    return rc == SQLITE_DONE;
+}
+
+void SettingsStore::moveAside(const std::string& path, const std::string& why) {
+    namespace fs = std::filesystem;
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+    std::string aside = path + ".damaged-" + std::to_string(stamp);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    fs::rename(path, aside, ec);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+    }
+    if (ec)
+        Log::error("settings: " + path + " is unreadable (" + why + ") and could not be moved aside: " + ec.message());
+    else
+        Log::error("settings: " + path + " is unreadable (" + why + "); moved to " + aside + ", starting with defaults");
+}
+
+void SettingsStore::closeDb() {
+    if (upsert_) sqlite3_finalize(upsert_);
+    if (delete_) sqlite3_finalize(delete_);
+    upsert_ = delete_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+const SettingsStore::Value* SettingsStore::find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void SettingsStore::write(const std::string& key, Value value) {
+    values_[key] = value;
+    if (!db_) return;
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
+    sqlite3_bind_null(upsert_, 3);
+    sqlite3_bind_null(upsert_, 4);
+    sqlite3_bind_null(upsert_, 5);
+    if (auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(upsert_, 3, *i);
+    if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 4, *f);
+    if (auto* s = std::get_if<std::string>(&value))
+        sqlite3_bind_text(upsert_, 5, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE && !writeFailureLogged_) {
+        writeFailureLogged_ = true;  // once: a full disk would otherwise fill the log as well
+        Log::error("settings: cannot save " + key + ": " + sqlite3_errmsg(db_));
+    }
+}
+
+void SettingsStore::remove(const std::string& key) {
+    values_.erase(key);
+    if (!db_) return;
+    sqlite3_reset(delete_);
+    sqlite3_bind_text(delete_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+}
+
+namespace Settings {
+namespace {
+template <class T> T read(std::string_view key, T fallback) {
+    SettingsStore* s = SettingsStore::current();
+    if (!s) return fallback;
+    const SettingsStore::Value* v = s->find(std::string(key));
+    if (!v) return fallback;
+    const T* t = std::get_if<T>(v);
+    return t ? *t : fallback;  // stored as another kind: the caller's default
+}
+void store(std::string_view key, SettingsStore::Value v) {
+    if (SettingsStore* s = SettingsStore::current()) s->write(std::string(key), std::move(v));
+}
+}  // namespace
+
+std::int32_t getInt(std::string_view key, std::int32_t fallback) { return read<std::int32_t>(key, fallback); }
+float getFloat(std::string_view key, float fallback) { return read<float>(key, fallback); }
+std::string getString(std::string_view key, std::string_view fallback) {
+    return read<std::string>(key, std::string(fallback));
+}
+void setInt(std::string_view key, std::int32_t value) { store(key, value); }
+void setFloat(std::string_view key, float value) { store(key, value); }
+void setString(std::string_view key, std::string_view value) { store(key, std::string(value)); }
+void remove(std::string_view key) {
+    if (SettingsStore* s = SettingsStore::current()) s->remove(std::string(key));
+}
+bool has(std::string_view key) {
+    SettingsStore* s = SettingsStore::current();
+    return s && s->find(std::string(key));
+}
+}  // namespace Settings
+
+}  // namespace straddle

@@ -1,0 +1,47 @@
+#pragma once
+// The saved settings on SQLite (settings.db under the data dir). Every value is cached in
+// memory; each write is its own committed transaction with full sync, so it is on disk when
+// the call returns. A database that cannot be opened or is damaged is moved aside, never
+// deleted, and the game goes on with defaults.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace straddle {
+
+class SettingsStore {
+public:
+    /// Opens (or creates) DIR/settings.db; with an empty dir the store lives in memory only.
+    explicit SettingsStore(const std::string& dataDir);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// The store the Settings functions use; null when none is open.
+    static SettingsStore* current();
+
+    using Value = std::variant<std::int32_t, float, std::string>;
+    const Value* find(const std::string& key) const;
+    void write(const std::string& key, Value value);
+    void remove(const std::string& key);
+    bool persistent() const { return db_ != nullptr; }
+
+private:
+    bool open(const std::string& path);
+    bool loadAll();
+    void moveAside(const std::string& path, const std::string& why);
+    void closeDb();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    std::unordered_map<std::string, Value> values_;
+    bool writeFailureLogged_ = false;
+};
+
+}  // namespace straddle

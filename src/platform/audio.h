@@ -1,0 +1,56 @@
+#pragma once
+// Audio sources playing clips from assets/audio/NAME.wav. Headless runs play nothing but count
+// every play, so tests can see what sounded.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/field.h"
+#include "platform/registry.h"
+
+namespace straddle {
+
+struct AudioClip {
+    std::string name;  ///< file stem under assets/audio; empty: no clip
+    bool empty() const { return name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+};
+
+template <> struct FieldTraits<AudioClip> {
+    static bool read(const FieldValue& v, FieldContext&, AudioClip& out) {
+        if (v.kind == FieldValue::Kind::Null) { out = {}; return true; }
+        if (v.kind != FieldValue::Kind::String) return false;
+        out.name = v.text;
+        return true;
+    }
+    static FieldValue write(const AudioClip& c) { return FieldValue::of(c.name); }
+};
+
+class AudioSource : public Component {
+    STRADDLE_COMPONENT(AudioSource)
+    AudioClip clip;
+    bool loop = false;
+    float volume = 1.0f;
+    bool playOnCreate = false;
+
+    /// Plays `clip` from the start (looping when `loop` is set).
+    void play();
+    /// Plays a clip once over whatever this source is playing.
+    void playOneShot(const AudioClip& once);
+    void stop();
+    bool isPlaying() const;
+    /// Number of play and playOneShot calls so far, and the clip of the last one.
+    int playCount() const { return plays_; }
+    const AudioClip& lastPlayed() const { return last_; }
+
+    void onCreate() override;
+    void onDisable() override;
+
+private:
+    int plays_ = 0;
+    AudioClip last_;
+    int channel_ = -1;
+    double startedAt_ = -1;
+};
+
+}  // namespace straddle

@@ -1,0 +1,51 @@
+#pragma once
+// What the renderer draws: cameras, meshes, lights and world-space sprites. Pure data for game
+// code; the window draws them, headless runs ignore them.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace straddle {
+
+/// The enabled camera on the active object tagged "MainCamera" draws the scene.
+class Camera : public Component {
+    STRADDLE_COMPONENT(Camera)
+    float fieldOfView = 60;  ///< vertical, degrees
+    float nearClip = 0.1f, farClip = 1500.0f;  ///< metres
+    Color clearColor{0.55f, 0.75f, 0.95f, 1};
+    int depth = 0;  ///< among several enabled main cameras, the highest depth draws
+};
+
+/// A primitive mesh: "box", "cylinder", "capsule", "sphere", "plane", "wheel", "ramp", "cone".
+/// The primitive spans 1 m in each axis (a cylinder along y) before `size` and the object scale.
+class MeshRenderer : public Component {
+    STRADDLE_COMPONENT(MeshRenderer)
+    std::string mesh = "box";
+    Vec3 size{1, 1, 1};
+    Vec3 offset{};       ///< centre in the object's own axes
+    Vec3 rotation{};     ///< extra Euler turn of the mesh, degrees
+    Color color{0.8f, 0.8f, 0.8f, 1};
+    std::string texture;  ///< assets/images/NAME.png; empty: plain colour
+    float shininess = 0.2f;  ///< 0 matte .. 1 chrome
+    bool castShadows = true;
+};
+
+class Light : public Component {
+    STRADDLE_COMPONENT(Light)
+    Color color{1, 0.97f, 0.9f, 1};
+    float intensity = 1.0f;
+    Color ambient{0.35f, 0.38f, 0.45f, 1};
+};
+
+/// A flat picture in the world facing its object's forward axis.
+class SpriteRenderer : public Component {
+    STRADDLE_COMPONENT(SpriteRenderer)
+    std::string image;
+    Color color{};
+    Vec2 size{1, 1};
+};
+
+}  // namespace straddle

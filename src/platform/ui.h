@@ -1,0 +1,112 @@
+#pragma once
+// The on-screen layer: a canvas scaled to a reference resolution, anchored rectangles, images,
+// texts and buttons. A UI object is any object with a UIRect below a Canvas object.
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/field.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace straddle {
+
+/// Root of a screen layer. Its children's rectangles are laid out in reference pixels and
+/// scaled to the screen, matching width and height half-and-half.
+class Canvas : public Component {
+    STRADDLE_COMPONENT(Canvas)
+    float referenceWidth = 1920, referenceHeight = 1080;
+    int sortOrder = 0;  ///< higher draws on top
+};
+
+/// An anchored rectangle relative to the parent's rectangle (anchors 0..1, origin bottom left).
+class UIRect : public Component {
+    STRADDLE_COMPONENT(UIRect)
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position{};   ///< pivot offset from the anchors, reference pixels
+    Vec2 size{100, 100};  ///< added to the anchors' span, reference pixels
+};
+
+class UIImage : public Component {
+    STRADDLE_COMPONENT(UIImage)
+    enum class Fill { None, Horizontal, Radial };
+    Color color{};
+    std::string image;   ///< assets/images/NAME.png; empty: plain colour
+    Fill fill = Fill::None;
+    float fillAmount = 1.0f;
+    float cornerRadius = 0;  ///< reference pixels
+    bool raycastTarget = true;
+};
+
+template <> struct FieldTraits<UIImage::Fill> {
+    using F = UIImage::Fill;
+    static bool read(const FieldValue& v, FieldContext&, F& out) {
+        return enumRead(v, out, {{"None", F::None}, {"Horizontal", F::Horizontal}, {"Radial", F::Radial}});
+    }
+    static FieldValue write(F f) {
+        return enumWrite(f, {{"None", F::None}, {"Horizontal", F::Horizontal}, {"Radial", F::Radial}});
+    }
+};
+
+class UIText : public Component {
+    STRADDLE_COMPONENT(UIText)
+    enum class Align { Left, Center, Right };
+    std::string text;
+    float fontSize = 36;  ///< reference pixels
+    Color color{1, 1, 1, 1};
+    Align align = Align::Center;
+    bool bold = false;
+};
+
+template <> struct FieldTraits<UIText::Align> {
+    using A = UIText::Align;
+    static bool read(const FieldValue& v, FieldContext&, A& out) {
+        return enumRead(v, out, {{"Left", A::Left}, {"Center", A::Center}, {"Right", A::Right}});
+    }
+    static FieldValue write(A a) {
+        return enumWrite(a, {{"Left", A::Left}, {"Center", A::Center}, {"Right", A::Right}});
+    }
+};
+
+/// One button binding: a public operation of a component on a target object.
+struct ButtonBinding {
+    GameObject* target = nullptr;
+    std::string component;
+    std::string operation;
+    OpArg arg;  ///< kind None when the binding has no argument
+};
+
+template <> struct FieldTraits<ButtonBinding> {
+    /// {"target": "#id", "component": "Type", "operation": "name", "arg": 3 | "text"}; checks
+    /// that the type and operation exist and that the argument fits.
+    static bool read(const FieldValue& v, FieldContext& c, ButtonBinding& out);
+    static FieldValue write(const ButtonBinding& b);
+};
+
+class Button : public Component {
+    STRADDLE_COMPONENT(Button)
+    bool interactable = true;
+    std::vector<ButtonBinding> onClick, onPress, onRelease;
+    /// Tints of the button's image in its states.
+    Color pressedTint{0.78f, 0.78f, 0.78f, 1}, disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
+
+    /// Runs the bindings as a pointer would (only while active and interactable).
+    void click();
+    void press();
+    void release();
+    bool pressed() const { return pressed_; }
+
+private:
+    bool pressed_ = false;
+};
+
+namespace UI {
+/// The rectangle of a UI object on the screen in pixels, origin top left; empty if it is none.
+Rect screenRect(const GameObject& object);
+/// The topmost active, interactable button under a screen point (pixels, origin top left).
+Button* buttonAt(Vec2 screenPoint);
+}  // namespace UI
+
+}  // namespace straddle

@@ -1,0 +1,154 @@
+#pragma once
+// The vehicle kit: a car, truck or ship driven through steering, throttle, brake and handbrake
+// inputs, with the input, telemetry, damage, view and camera components around it. Tuning
+// numbers come from prefab files.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+namespace straddle {
+
+class GameObject;
+class RigidBody;
+
+/// One wheel of a vehicle: its object's position (relative to the vehicle body) is read every
+/// physics step, so moving the wheel object moves the wheel for real.
+class Wheel : public Component {
+    STRADDLE_COMPONENT(Wheel)
+    float radius = 0.35f;           ///< m
+    float width = 0.25f;            ///< m
+    bool steer = false;             ///< turns with the steering input
+    bool drive = true;              ///< takes motor force
+    bool handbrake = false;         ///< locked by the handbrake
+    float suspensionRest = 0.25f;   ///< m of travel at rest
+    /// Spin and steer angle of the last physics step, degrees; the renderer turns the visual.
+    float spinDegrees = 0, steerDegrees = 0;
+    bool grounded = false;
+};
+
+class VehicleController : public Component {
+    STRADDLE_COMPONENT(VehicleController)
+    ~VehicleController() override;
+
+    /// "car", "truck" or "ship": picks default tuning; any field below overrides it.
+    std::string kind = "car";
+    float maxSteerAngle = 35;      ///< degrees at full steering input
+    float motorForce = 6000;       ///< N per driven wheel at full throttle
+    float brakeForce = 9000;       ///< N per wheel at full brake
+    float maxSpeed = 25;           ///< m/s forward; reverse is a third of it
+    float suspensionStiffness = 30, suspensionDamping = 4.4f, suspensionCompression = 2.3f;
+    float frictionSlip = 2.0f;
+    float rollInfluence = 0.1f;
+    /// Ships float on the water plane at this height instead of rolling on wheels.
+    float waterLevel = 0;
+
+    // Inputs, written by the input components every physics step.
+    float steerInput = 0;      ///< -1 (left) .. 1 (right)
+    float throttleInput = 0;   ///< -1 (reverse) .. 1 (forward)
+    float brakeInput = 0;      ///< 0 .. 1
+    float handbrakeInput = 0;  ///< 0 .. 1
+
+    /// Signed speed along the body's forward axis, m/s.
+    float speed() const;
+    /// Puts the vehicle upright where it is, at rest.
+    void resetVehicle();
+    int gear() const;
+    int wheelsOnGround() const;
+    RigidBody* body() const;
+
+    void onCreate() override;
+    void onPhysicsStep() override;
+    void onDisable() override;
+
+    struct Native;
+    Native* native() const { return native_; }
+
+private:
+    Native* native_ = nullptr;
+};
+
+/// Reads the named axes and drives its target.
+class StandardInput : public Component {
+    STRADDLE_COMPONENT(StandardInput)
+    VehicleController* target = nullptr;
+    std::string steerAxis = "Horizontal";
+    std::string throttleAxis = "Vertical";
+    std::string handbrakeAxis = "Jump";
+    void onEnable() override;
+    void onPhysicsStep() override;
+};
+
+/// Speed, gear and wheel contact of its target, for a debug overlay.
+class VehicleTelemetry : public Component {
+    STRADDLE_COMPONENT(VehicleTelemetry)
+    VehicleController* target = nullptr;
+    bool show = false;
+    float speedKmh = 0;
+    int gear = 0;
+    int wheelsOnGround = 0;
+    void onEnable() override;
+    void onUpdate() override;
+};
+
+/// Damage taken from hard contacts; with the repair key enabled, `repairKey` repairs.
+class VehicleDamage : public Component {
+    STRADDLE_COMPONENT(VehicleDamage)
+    bool enableRepairKey = false;
+    Key repairKey = Key::R;
+    float damage = 0;  ///< 0 intact .. 1 wrecked
+    void repair() { damage = 0; }
+    void onUpdate() override;
+    void onCollisionEnter(const Collision& c) override;
+};
+
+/// How the camera sees this vehicle.
+class VehicleViewConfig : public Component {
+    STRADDLE_COMPONENT(VehicleViewConfig)
+    GameObject* lookAtPoint = nullptr;   ///< null: the vehicle itself
+    GameObject* driverViewPoint = nullptr;
+    float viewDistance = 10;
+    float viewHeight = 3.5f;
+    float viewDamping = 3;
+    float viewMinDistance = 4;
+    float viewMinHeight = 0;
+};
+
+/// Drives the object it sits on (a camera) in one of three modes.
+class CameraController : public Component {
+    STRADDLE_COMPONENT(CameraController)
+    enum class Mode { SmoothFollow, FixedPosition, Orbit };
+    Mode mode = Mode::SmoothFollow;
+    GameObject* target = nullptr;
+    GameObject* fixedPositionTarget = nullptr;  ///< where the fixed-position mode places the camera
+    float followDistance = 10;
+    float followHeight = 5;
+    float followRotationDamping = 3;   ///< per second
+    float followHeightDamping = 2;     ///< per second
+    float orbitDistance = 10;
+    float orbitMinDistance = 4;
+    float orbitMinVerticalAngle = -20;  ///< degrees
+    float orbitMaxVerticalAngle = 60;
+    float orbitYaw = 0, orbitPitch = 15;  ///< degrees, turned by the player in orbit mode
+
+    /// Snaps the smooth-follow camera behind its target at once.
+    void resetSmoothFollow();
+    void onLateUpdate() override;
+
+private:
+    bool snapNext_ = true;
+};
+
+template <> struct FieldTraits<CameraController::Mode> {
+    using M = CameraController::Mode;
+    static bool read(const FieldValue& v, FieldContext&, M& out) {
+        return enumRead(v, out, {{"SmoothFollow", M::SmoothFollow}, {"FixedPosition", M::FixedPosition}, {"Orbit", M::Orbit}});
+    }
+    static FieldValue write(M m) {
+        return enumWrite(m, {{"SmoothFollow", M::SmoothFollow}, {"FixedPosition", M::FixedPosition}, {"Orbit", M::Orbit}});
+    }
+};
+
+}  // namespace straddle
