@@ -19,6 +19,7 @@ void LogSink::write(char level, std::string_view message) {
     long long frame = rt ? rt->frameNumber() : 0;
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "%c %06lld ", level, frame);
+    std::lock_guard<std::mutex> lock(mutex_);
     if (echo_) {
         std::fputs(prefix, stdout);
         std::fwrite(message.data(), 1, message.size(), stdout);

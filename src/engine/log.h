@@ -3,6 +3,7 @@
 // remembers which messages appeared, for the automation script's expect-log and for tests.
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -20,13 +21,17 @@ public:
     void closeFile();
     void setEcho(bool toStdout) { echo_ = toStdout; }
 
-    bool seen(std::string_view message) const { return seen_.count(std::string(message)) != 0; }
+    bool seen(std::string_view message) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return seen_.count(std::string(message)) != 0;
+    }
     /// The most recent lines (level char + message), oldest first; bounded.
     const std::vector<std::string>& recent() const { return recent_; }
     int errorCount() const { return errors_; }
     void forget();
 
 private:
+    mutable std::mutex mutex_;  ///< the analytics completion may log from its own thread
     std::FILE* file_ = nullptr;
     bool echo_ = true;
     std::unordered_set<std::string> seen_;
