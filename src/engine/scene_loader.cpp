@@ -442,6 +442,8 @@ std::vector<std::string> SceneLoader::checkAll() {
             }
         }
     }
+    if (fs::is_directory(fs::path(assetsDir_) / "scenes", ec) && !indices.count(0))
+        errors.push_back((fs::path(assetsDir_) / "scenes").string() + ": no scene at build index 0 (the start-up scene)");
     return errors;
 }
 
