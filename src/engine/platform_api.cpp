@@ -143,6 +143,7 @@ void quit() {
     rt().quit();
 }
 std::string_view platform() {
+    if (Runtime* r = Runtime::current(); r && !r->platformOverride.empty()) return r->platformOverride;
 #if defined(__ANDROID__)
     return "android";
 #else

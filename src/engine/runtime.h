@@ -99,6 +99,8 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
+    /// When set, App::platform() reports it (tests of the Android-only paths on a desktop).
+    std::string platformOverride;
 
     // Object lifecycle, called by GameObject and Component.
     void activationChanged(GameObject& object, bool nowActive);
