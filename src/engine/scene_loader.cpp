@@ -38,8 +38,20 @@ FieldValue toFieldValue(const json& j) {
         return FieldValue::array(std::move(items));
     }
     v.kind = FieldValue::Kind::Object;
-    for (auto& [k, x] : j.items()) v.members.emplace_back(k, toFieldValue(x));
+    for (auto& [k, x] : j.items()) v.members.push_back({k, toFieldValue(x)});
     return v;
+}
+
+bool parseText(const std::string& text, json& out, std::string& error) {
+    if (text.size() > kMaxFileBytes) { error = "file too large (" + std::to_string(text.size()) + " bytes)"; return false; }
+    if (text.empty()) { error = "empty file"; return false; }
+    try {
+        out = json::parse(text);
+    } catch (const json::exception& e) {  // parse errors, and numbers out of range
+        error = std::string("not valid JSON: ") + e.what();
+        return false;
+    }
+    return true;
 }
 
 bool readFile(const std::string& path, json& out, std::string& error) {
@@ -47,16 +59,9 @@ bool readFile(const std::string& path, json& out, std::string& error) {
     auto size = fs::file_size(path, ec);
     if (ec) { error = "cannot read the file"; return false; }
     if (size > kMaxFileBytes) { error = "file too large (" + std::to_string(size) + " bytes)"; return false; }
-    if (size == 0) { error = "empty file"; return false; }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
-        return false;
-    }
-    return true;
+    return parseText(text, out, error);
 }
 
 /// One build: a scene file or a prefab check. Keeps every error and the field work of phase 2.
@@ -374,10 +379,20 @@ void Build::finish() {
 SceneLoader::SceneLoader(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
 SceneLoadResult SceneLoader::loadScene(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) return {nullptr, {path + ": cannot read the file"}};
+    if (size > kMaxFileBytes) return {nullptr, {path + ": file too large (" + std::to_string(size) + " bytes)"}};
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return loadSceneText(text, path);
+}
+
+SceneLoadResult SceneLoader::loadSceneText(const std::string& text, const std::string& path) {
     SceneLoadResult result;
     json j;
     std::string why;
-    if (!readFile(path, j, why)) {
+    if (!parseText(text, j, why)) {
         result.errors.push_back(path + ": " + why);
         return result;
     }

@@ -32,6 +32,8 @@ public:
 
     /// Builds a scene without waking it.
     SceneLoadResult loadScene(const std::string& path);
+    /// The same from text already in memory; `label` stands for the file name in errors.
+    SceneLoadResult loadSceneText(const std::string& text, const std::string& label);
     /// Builds a prefab instance into `scene` under `parent` (not woken); null with errors.
     GameObject* instantiate(std::string_view prefab, Scene& scene, GameObject* parent,
                             std::vector<std::string>& errors);

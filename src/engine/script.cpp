@@ -1,5 +1,7 @@
 #include "engine/script.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -62,15 +64,22 @@ bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    // The whole word must be the number: an embedded NUL or trailing text is not one.
+    return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 bool parseInt(const std::string& s, long long& out) {
     if (s.empty() || s.size() > 20) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    return end == s.c_str() + s.size() && errno == 0;
 }
+
+// Only for words that checkArgs already accepted.
+double toNumber(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+float toFloat(const std::string& s) { return static_cast<float>(std::clamp(toNumber(s), -1e30, 1e30)); }
+long long toInt(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 10); }
 
 bool isBool(const std::string& s) { return s == "true" || s == "false"; }
 
@@ -79,11 +88,12 @@ std::string checkArgs(const ScriptCommand& c) {
     const auto& n = c.name;
     if (n == "frames") {
         long long f;
-        if (!parseInt(c.args[0], f) || f < 0) return "frames needs a whole number of frames";
+        if (!parseInt(c.args[0], f) || f < 0 || f > 1000000000000LL) return "frames needs a whole number of frames";
     } else if (n == "seconds" || n == "expect-time-scale" || n == "set-float" || n == "expect-float") {
         size_t i = (n == "seconds" || n == "expect-time-scale") ? 0 : 1;
         if (!num(i)) return n + " needs a number";
-        if (n == "seconds" && std::stod(c.args[0]) < 0) return "seconds cannot be negative";
+        if (n == "seconds" && (toNumber(c.args[0]) < 0 || toNumber(c.args[0]) > 1e7))
+            return "seconds must be between 0 and 10000000";
     } else if (n == "set-int" || n == "expect-int") {
         long long v;
         if (!parseInt(c.args[1], v) || v < INT32_MIN || v > INT32_MAX) return n + " needs a 32-bit integer";
@@ -246,8 +256,8 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         return b;
     };
 
-    if (n == "frames") return std::stoll(a[0]);
-    if (n == "seconds") return static_cast<long long>(std::ceil(std::stod(a[0]) * 60.0 - 1e-9));
+    if (n == "frames") return toInt(a[0]);
+    if (n == "seconds") return static_cast<long long>(std::ceil(toNumber(a[0]) * 60.0 - 1e-9));
     if (n == "quit") { rt_.quit(); return 0; }
     if (n == "click") {
         if (Button* b = button(a[0])) { b->press(); b->release(); b->click(); }
@@ -257,7 +267,7 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         if (GameObject* o = object(a[0]))
             if (auto* b = o->getComponent<Button>()) b->release();
     } else if (n == "touch-down" || n == "touch-up") {
-        rt_.input().touchEvent(0, {std::stof(a[0]), std::stof(a[1])}, n == "touch-down");
+        rt_.input().touchEvent(0, {toFloat(a[0]), toFloat(a[1])}, n == "touch-down");
     } else if (n == "key") {
         rt_.input().keyEvent(Input::keyFromName(a[1]), a[0] == "down");
     } else if (n == "call") {
@@ -266,9 +276,9 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         OpArg arg = a.size() == 4 ? parseArg(a[3]) : OpArg{};
         if (o && !runOperation(*o, a[1], a[2], arg, why)) fail(c, why);
     } else if (n == "set-int") {
-        Settings::setInt(a[0], static_cast<std::int32_t>(std::stoll(a[1])));
+        Settings::setInt(a[0], static_cast<std::int32_t>(toInt(a[1])));
     } else if (n == "set-float") {
-        Settings::setFloat(a[0], std::stof(a[1]));
+        Settings::setFloat(a[0], toFloat(a[1]));
     } else if (n == "set-string") {
         Settings::setString(a[0], a[1]);
     } else if (n == "delete-key") {
@@ -283,12 +293,12 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         Vec3 pos;
         Quat rot = o->transform().rotation();
         if (n == "teleport") {
-            pos = {std::stof(a[1]), std::stof(a[2]), std::stof(a[3])};
-            if (a.size() == 5) rot = Quat::euler(0, std::stof(a[4]), 0);
+            pos = {toFloat(a[1]), toFloat(a[2]), toFloat(a[3])};
+            if (a.size() == 5) rot = Quat::euler(0, toFloat(a[4]), 0);
         } else {
             GameObject* target = object(a[1]);
             if (!target) return 0;
-            pos = target->transform().position() + Vec3{0, a.size() == 3 ? std::stof(a[2]) : 0.0f, 0};
+            pos = target->transform().position() + Vec3{0, a.size() == 3 ? toFloat(a[2]) : 0.0f, 0};
             rot = target->transform().rotation();
         }
         if (auto* body = o->getComponent<RigidBody>()) body->teleport(pos, rot);
@@ -326,12 +336,12 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         if (!t) fail(c, a[0] + " has no UIText");
         else if (t->text != a[1]) fail(c, "expected text \"" + a[1] + "\" on " + a[0] + ", found \"" + t->text + "\"");
     } else if (n == "expect-int") {
-        if (!Settings::has(a[0]) && std::stoll(a[1]) != 0) { fail(c, "expected " + a[0] + " = " + a[1] + ", found no key"); return 0; }
+        if (!Settings::has(a[0]) && toInt(a[1]) != 0) { fail(c, "expected " + a[0] + " = " + a[1] + ", found no key"); return 0; }
         std::int32_t v = Settings::getInt(a[0], 0);
-        if (v != std::stoll(a[1])) fail(c, "expected " + a[0] + " = " + a[1] + ", found " + std::to_string(v));
+        if (v != toInt(a[1])) fail(c, "expected " + a[0] + " = " + a[1] + ", found " + std::to_string(v));
     } else if (n == "expect-float") {
         float v = Settings::getFloat(a[0], 0);
-        if (std::abs(v - std::stod(a[1])) > 1e-3) fail(c, "expected " + a[0] + " = " + a[1] + ", found " + std::to_string(v));
+        if (std::abs(v - toNumber(a[1])) > 1e-3) fail(c, "expected " + a[0] + " = " + a[1] + ", found " + std::to_string(v));
     } else if (n == "expect-string") {
         std::string v = Settings::getString(a[0], "");
         if (v != a[1]) fail(c, "expected " + a[0] + " = \"" + a[1] + "\", found \"" + v + "\"");
@@ -341,7 +351,7 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         bool ok = s && (parseInt(a[0], index) ? s->buildIndex() == index : s->name() == a[0]);
         if (!ok) fail(c, "expected scene " + a[0] + ", found " + (s ? s->name() + " (" + std::to_string(s->buildIndex()) + ")" : "none"));
     } else if (n == "expect-time-scale") {
-        if (std::abs(rt_.timeScale() - std::stod(a[0])) > 1e-3)
+        if (std::abs(rt_.timeScale() - toNumber(a[0])) > 1e-3)
             fail(c, "expected time scale " + a[0] + ", found " + std::to_string(rt_.timeScale()));
     } else if (n == "screenshot") {
         if (!rt_.hooks().screenshot) fail(c, "screenshot needs a window (run without --headless)");

@@ -14,32 +14,62 @@
 
 namespace straddle {
 
+struct FieldMember;
+
 struct FieldValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
     bool boolean = false;
     double number = 0;
     std::string text;
-    std::vector<FieldValue> items;                              // Array
-    std::vector<std::pair<std::string, FieldValue>> members;    // Object, in file order
+    std::vector<FieldValue> items;    // Array
+    std::vector<FieldMember> members; // Object, in file order
 
-    static FieldValue null() { return {}; }
-    static FieldValue of(bool b) { FieldValue v; v.kind = Kind::Bool; v.boolean = b; return v; }
-    static FieldValue of(double n) { FieldValue v; v.kind = Kind::Number; v.number = n; return v; }
-    static FieldValue of(std::string s) { FieldValue v; v.kind = Kind::String; v.text = std::move(s); return v; }
-    static FieldValue array(std::vector<FieldValue> items) {
-        FieldValue v; v.kind = Kind::Array; v.items = std::move(items); return v;
-    }
+    // Declared here, defined below FieldMember: members holds a type that is not complete yet.
+    FieldValue();
+    FieldValue(const FieldValue&);
+    FieldValue(FieldValue&&) noexcept;
+    FieldValue& operator=(const FieldValue&);
+    FieldValue& operator=(FieldValue&&) noexcept;
+    ~FieldValue();
+
+    static FieldValue null();
+    static FieldValue of(bool b);
+    static FieldValue of(double n);
+    static FieldValue of(std::string s);
+    static FieldValue array(std::vector<FieldValue> items);
     bool isNumber() const { return kind == Kind::Number; }
     bool isReference() const { return kind == Kind::String && !text.empty() && text[0] == '#'; }
     /// Member of an Object value; null when absent.
-    const FieldValue* member(std::string_view name) const {
-        for (auto& [k, v] : members) if (k == name) return &v;
-        return nullptr;
-    }
+    const FieldValue* member(std::string_view name) const;
     /// Short text for messages and the script's expect-field.
     std::string describe() const;
 };
+
+struct FieldMember {
+    std::string first;
+    FieldValue second;
+};
+
+inline FieldValue::FieldValue() = default;
+inline FieldValue::FieldValue(const FieldValue&) = default;
+inline FieldValue::FieldValue(FieldValue&&) noexcept = default;
+inline FieldValue& FieldValue::operator=(const FieldValue&) = default;
+inline FieldValue& FieldValue::operator=(FieldValue&&) noexcept = default;
+inline FieldValue::~FieldValue() = default;
+inline FieldValue FieldValue::null() { return {}; }
+inline FieldValue FieldValue::of(bool b) { FieldValue v; v.kind = Kind::Bool; v.boolean = b; return v; }
+inline FieldValue FieldValue::of(double n) { FieldValue v; v.kind = Kind::Number; v.number = n; return v; }
+inline FieldValue FieldValue::of(std::string s) { FieldValue v; v.kind = Kind::String; v.text = std::move(s); return v; }
+inline FieldValue FieldValue::array(std::vector<FieldValue> items) {
+    FieldValue v; v.kind = Kind::Array; v.items = std::move(items); return v;
+}
+
+inline const FieldValue* FieldValue::member(std::string_view name) const {
+    for (auto& m : members)
+        if (m.first == name) return &m.second;
+    return nullptr;
+}
 
 /// What a field conversion can ask of the loader.
 class FieldContext {
