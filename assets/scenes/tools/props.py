@@ -1,0 +1,147 @@
+"""Prop prefabs of the levels: parked cars and trucks, checkpoint gates, parking bays, buildings,
+trees, boats and the player's ship."""
+from common import *
+
+TYRE = [0.08, 0.08, 0.09, 1]
+GLASS = [0.55, 0.75, 0.9, 1]
+CHROME = [0.85, 0.87, 0.9, 1]
+
+
+def mesh(mesh_, size, color, offset=(0, 0, 0), rotation=None, shine=0.2):
+    m = comp("MeshRenderer", mesh=mesh_, size=list(size), color=list(color), offset=list(offset), shininess=shine)
+    if rotation:
+        m["rotation"] = list(rotation)
+    return m
+
+
+def wheels(prefix, track, base, radius, y=None):
+    y = radius if y is None else y
+    out = []
+    for i, (x, z) in enumerate([(-track, base), (track, base), (-track, -base), (track, -base)]):
+        out.append(obj("%s%d" % (prefix, i), "Wheel", pos=[x, y, z],
+                       comps=[mesh("wheel", [0.28, radius * 2, radius * 2], TYRE, rotation=[0, 0, 0])]))
+    return out
+
+
+def parked_car():
+    """A parked car: 4.2 m long, 1.8 m wide, 1.5 m high; solid and tagged for the strike count."""
+    return write_prefab("parked_car.json", "parked_car", obj("root", "ParkedCar", tag="parkingCar", comps=[
+        comp("BoxCollider", size=[1.8, 1.5, 4.2], center=[0, 0.75, 0])], children=[
+        obj("body", "Body", comps=[mesh("box", [1.8, 0.7, 4.2], [0.85, 0.25, 0.2, 1], (0, 0.6, 0), shine=0.5)]),
+        obj("cabin", "Cabin", comps=[mesh("box", [1.6, 0.55, 2.2], GLASS, (0, 1.22, -0.2), shine=0.8)]),
+        obj("lights", "Lights", comps=[mesh("box", [1.5, 0.15, 0.05], [1, 0.95, 0.7, 1], (0, 0.7, 2.1))]),
+        *wheels("w", 0.8, 1.35, 0.34)]))
+
+
+def parked_truck():
+    """A parked box truck, 8 m long and 3.2 m high: too tall to straddle, a thing to drive around."""
+    return write_prefab("parked_truck.json", "parked_truck", obj("root", "ParkedTruck", tag="parkingCar", comps=[
+        comp("RigidBody", mass=9000, isKinematic=True),
+        comp("BoxCollider", size=[2.5, 3.2, 8.0], center=[0, 1.6, 0])], children=[
+        obj("cab", "Cab", comps=[mesh("box", [2.4, 2.2, 2.0], [0.95, 0.75, 0.15, 1], (0, 1.5, 3.0), shine=0.4)]),
+        obj("windscreen", "Windscreen", comps=[mesh("box", [2.2, 0.8, 0.05], GLASS, (0, 2.0, 4.0), shine=0.8)]),
+        obj("box", "CargoBox", comps=[mesh("box", [2.5, 2.6, 5.6], [0.92, 0.92, 0.94, 1], (0, 1.9, -1.0))]),
+        obj("stripe", "Stripe", comps=[mesh("box", [2.52, 0.3, 5.6], [0.2, 0.45, 0.85, 1], (0, 1.4, -1.0))]),
+        *wheels("w", 1.05, 2.8, 0.5)]))
+
+
+def checkpoint():
+    """A gate across the road; its trigger volume notices the player's "BasePP"."""
+    return write_prefab("checkpoint.json", "checkpoint", obj("root", "Checkpoint", comps=[
+        comp("BoxCollider", size=[10, 4, 1.5], center=[0, 2, 0], trigger=True),
+        comp("Checkpointt_MG22")], children=[
+        obj("postL", "PostL", pos=[-5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
+        obj("postR", "PostR", pos=[5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
+        obj("banner", "Banner", pos=[0, 4.3, 0], comps=[mesh("box", [10.6, 0.6, 0.15], [1, 0.84, 0.2, 0.9])]),
+        obj("veil", "Veil", pos=[0, 2, 0], comps=[
+            comp("MeshRenderer", mesh="box", size=[10, 3.6, 0.05], color=[1, 0.9, 0.3, 0.22], castShadows=False)]),
+    ]))
+
+
+def bay(width=3.2, length=6.0, stop_height=1.2):
+    """A parking bay: white outline on the road, a green floor, a bobbing arrow above and a kerb
+    stone at the far end. The kerb stone is the bay's own solid collider: driving in to the end
+    of the bay touches it."""
+    hw, hl = width / 2, length / 2
+    line = [1, 1, 1, 1]
+    return obj("root", "ParkingBay", comps=[
+        comp("BoxCollider", size=[width, stop_height, 0.5], center=[0, stop_height / 2, hl + 0.25])], children=[
+        obj("floor", "Floor", comps=[mesh("box", [width, 0.03, length], [0.25, 0.8, 0.35, 0.55], (0, 0.02, 0))]),
+        obj("lineL", "LineL", comps=[mesh("box", [0.15, 0.04, length], line, (-hw, 0.03, 0))]),
+        obj("lineR", "LineR", comps=[mesh("box", [0.15, 0.04, length], line, (hw, 0.03, 0))]),
+        obj("lineB", "LineB", comps=[mesh("box", [width, 0.04, 0.15], line, (0, 0.03, hl))]),
+        obj("kerb", "KerbStone", comps=[mesh("box", [width, stop_height, 0.5], [0.95, 0.8, 0.1, 1],
+                                             (0, stop_height / 2, hl + 0.25))]),
+        obj("pointer", "BayPointer", tag="parkpointt", pos=[0, 3.2, 0], comps=[
+            comp("EnableParkingArrow_A22", childTransform=ref("arrow"), transformB=ref("arrowTop"), sspeed=1.2)],
+            children=[
+                obj("arrow", "BayArrow", comps=[
+                    mesh("cone", [1.2, 1.4, 1.2], [0.2, 0.95, 0.35, 1], (0, 0, 0), rotation=[180, 0, 0], shine=0.6),
+                    mesh("box", [0.45, 1.0, 0.45], [0.2, 0.95, 0.35, 1], (0, 1.1, 0))]),
+                obj("arrowTop", "BayArrowTop", pos=[0, 1.0, 0])])])
+
+
+def bays():
+    write_prefab("bay.json", "bay", bay())
+    write_prefab("truck_bay.json", "truck_bay", bay(4.2, 10.5, 1.6))
+    write_prefab("ship_bay.json", "ship_bay", bay(9.0, 24.0, 3.0))
+
+
+def building():
+    return write_prefab("building.json", "building", obj("root", "Building", comps=[
+        comp("BoxCollider", size=[12, 18, 12], center=[0, 9, 0])], children=[
+        obj("block", "Block", comps=[mesh("box", [12, 18, 12], [0.82, 0.78, 0.7, 1], (0, 9, 0))]),
+        obj("roof", "Roof", comps=[mesh("box", [12.4, 0.6, 12.4], [0.4, 0.42, 0.46, 1], (0, 18.3, 0))]),
+        obj("windows", "Windows", comps=[mesh("box", [12.1, 12, 10], [0.45, 0.62, 0.8, 1], (0, 10, 0), shine=0.7)]),
+    ]))
+
+
+def tree():
+    return write_prefab("tree.json", "tree", obj("root", "Tree", children=[
+        obj("trunk", "Trunk", comps=[mesh("cylinder", [0.5, 2.4, 0.5], [0.45, 0.3, 0.18, 1], (0, 1.2, 0))]),
+        obj("crown", "Crown", comps=[mesh("cone", [3.2, 4.5, 3.2], [0.2, 0.55, 0.25, 1], (0, 4.4, 0))]),
+    ]))
+
+
+def boat():
+    return write_prefab("moored_boat.json", "moored_boat", obj("root", "MooredBoat", comps=[
+        comp("BoxCollider", size=[5, 3, 14], center=[0, 0.5, 0])], children=[
+        obj("hull", "Hull", comps=[mesh("box", [5, 2, 14], [0.95, 0.95, 0.97, 1], (0, 0, 0))]),
+        obj("stripe", "Stripe", comps=[mesh("box", [5.05, 0.4, 14.05], [0.85, 0.2, 0.2, 1], (0, 0.6, 0))]),
+        obj("cabin", "Cabin", comps=[mesh("box", [3.6, 2, 5], [0.9, 0.9, 0.92, 1], (0, 2, -2))]),
+    ]))
+
+
+def ship():
+    """The player's ship: about 20 m long, floating at the water level; the load on deck is an
+    ambulance or a car, one of which the level shows."""
+    return write_prefab("ship.json", "ship", obj("root", "Ship", comps=[
+        comp("RigidBody", mass=40000, drag=0.3, angularDrag=1.5),
+        comp("BoxCollider", size=[7, 3, 20], center=[0, 0, 0]),
+        comp("VehicleController", kind="ship", maxSteerAngle=30, motorForce=90000, brakeForce=60000, maxSpeed=11,
+             waterLevel=0),
+        comp("VehicleViewConfig", viewDistance=30, viewHeight=12, viewDamping=2, viewMinDistance=12,
+             viewMinHeight=4),
+        comp("AudioSource"),
+        comp("shippppsound_A22", sound1="horn")], children=[
+        obj("hull", "Hull", comps=[mesh("box", [7, 3, 20], [0.12, 0.2, 0.42, 1], (0, -0.2, 0))]),
+        obj("bow", "Bow", comps=[mesh("cone", [7, 4, 3], [0.12, 0.2, 0.42, 1], (0, -0.2, 11), rotation=[90, 0, 0])]),
+        obj("deck", "Deck", comps=[mesh("box", [6.8, 0.2, 19.6], [0.7, 0.55, 0.38, 1], (0, 1.35, 0))]),
+        obj("bridge", "Bridge", comps=[mesh("box", [5, 3, 4], WHITE, (0, 3, -7)),
+                                       ]),
+        obj("bridgeGlass", "BridgeGlass", comps=[mesh("box", [5.05, 0.8, 3], GLASS, (0, 3.7, -6.9), shine=0.8)]),
+        obj("funnel", "Funnel", comps=[mesh("cylinder", [1.4, 2.6, 1.4], [0.85, 0.2, 0.2, 1], (0, 5.6, -8))]),
+        obj("BasePP", "BasePP", comps=[comp("BoxCollider", size=[2, 1, 2], center=[0, 0, 0])]),
+        obj("ambulance", "ShipAmbulance", pos=[0, 1.45, 2.5], active=False, children=[
+            obj("ambBody", "AmbulanceBody", comps=[mesh("box", [2.1, 2.2, 5.0], WHITE, (0, 1.3, 0))]),
+            obj("ambStripe", "AmbulanceStripe", comps=[mesh("box", [2.12, 0.35, 5.02], RED, (0, 1.1, 0))]),
+            obj("ambLight", "AmbulanceLight", comps=[mesh("box", [1.0, 0.25, 0.4], BLUE, (0, 2.5, 1.8))])]),
+        obj("car", "ShipCar", pos=[0, 1.45, 2.5], children=[
+            obj("carBody", "CarBody", comps=[mesh("box", [1.8, 0.7, 4.2], ORANGE, (0, 0.6, 0))]),
+            obj("carCabin", "CarCabin", comps=[mesh("box", [1.6, 0.55, 2.2], GLASS, (0, 1.2, -0.2))])]),
+        obj("arrowMount", "ArrowMount", pos=[0, 9, 0]),
+    ]))
+
+
+def build():
+    return [parked_car(), parked_truck(), checkpoint(), bays(), building(), tree(), boat(), ship()]
