@@ -4,6 +4,7 @@
 #include <cassert>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,12 @@ namespace straddle {
 
 namespace {
 Runtime* g_current = nullptr;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 constexpr double kMaxFrame = 0.25;
 
 void preOrder(GameObject& o, std::vector<GameObject*>& out) {
@@ -339,6 +346,7 @@ void Runtime::runPhysicsSteps() {
     physicsDebt_ += gameDelta_;
     int steps = 0;
     while (physicsDebt_ >= physicsStep_ - 1e-9 && steps < options_.maxPhysicsStepsPerFrame) {
+        double started = profile ? threadCpuSeconds() : 0;
         inPhysicsStep_ = true;
         size_t n = physicsSteps_.size();
         for (size_t i = 0; i < n && i < physicsSteps_.size(); ++i) {
@@ -350,12 +358,17 @@ void Runtime::runPhysicsSteps() {
         inPhysicsStep_ = false;
         physicsDebt_ -= physicsStep_;
         ++steps;
+        if (profile) {
+            physicsCpuSeconds += threadCpuSeconds() - started;
+            ++physicsSteps;
+        }
     }
     // A slow machine drops simulated time rather than spiralling.
     if (physicsDebt_ > physicsStep_) physicsDebt_ = physicsStep_;
 }
 
 void Runtime::frame(double realDelta) {
+    double started = profile ? threadCpuSeconds() : 0;
     realDelta = std::clamp(realDelta, 0.0, kMaxFrame);
     ++frame_;
     input_.beginFrame();
@@ -376,6 +389,10 @@ void Runtime::frame(double realDelta) {
     runUpdates(true);
     if (hooks_.render) hooks_.render();
     performPendingLoad();
+    if (profile) {
+        frameCpuSeconds += threadCpuSeconds() - started;
+        ++profiledFrames;
+    }
 }
 
 }  // namespace straddle

@@ -99,6 +99,12 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
+    /// CPU seconds spent in whole frames and in physics steps (simulation and its call-ins),
+    /// counted only while `profile` is set; for benchmarks.
+    bool profile = false;
+    double frameCpuSeconds = 0, physicsCpuSeconds = 0;
+    long long profiledFrames = 0, physicsSteps = 0;
+
     /// When set, App::platform() reports it (tests of the Android-only paths on a desktop).
     std::string platformOverride;
 
