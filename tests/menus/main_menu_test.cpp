@@ -65,6 +65,7 @@ TEST_F(MainMenu, WithAnEmptyStoreTheLinksAskForTheBareStorePageAndEmptyAddresses
     open();
     menu().FeedBack();
     EXPECT_TRUE(logged("open-url market://details?id="));
+    EXPECT_FALSE(logged("open-url refused: market://details?id="));  // an empty id is passed on
     menu().PrivacyPolicy();
     menu().MoreApps();
     EXPECT_EQ(timesLogged("open-url "), 2);
