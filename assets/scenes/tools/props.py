@@ -48,7 +48,7 @@ def parked_truck():
 def checkpoint():
     """A gate across the road; its trigger volume notices the player's "BasePP"."""
     return write_prefab("checkpoint.json", "checkpoint", obj("root", "Checkpoint", comps=[
-        comp("BoxCollider", size=[10, 4, 1.5], center=[0, 2, 0], trigger=True),
+        comp("BoxCollider", size=[10, 4, 1.5], center=[0, 2, 0], isTrigger=True),
         comp("Checkpointt_MG22")], children=[
         obj("postL", "PostL", pos=[-5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
         obj("postR", "PostR", pos=[5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
@@ -132,7 +132,8 @@ def ship():
         obj("bridgeGlass", "BridgeGlass", comps=[mesh("box", [5.05, 0.8, 3], GLASS, (0, 3.7, -6.9), shine=0.8)]),
         obj("funnel", "Funnel", comps=[mesh("cylinder", [1.4, 2.6, 1.4], [0.85, 0.2, 0.2, 1], (0, 5.6, -8))]),
         obj("BasePP", "BasePP", comps=[comp("BoxCollider", size=[2, 1, 2], center=[0, 0, 0])]),
-        obj("ambulance", "ShipAmbulance", pos=[0, 1.45, 2.5], active=False, children=[
+        obj("ambulance", "ShipAmbulance", pos=[0, 1.45, 2.5], active=False,
+            comps=[comp("BoxCollider", size=[2.1, 2.2, 5.0], center=[0, 1.3, 0])], children=[
             obj("ambBody", "AmbulanceBody", comps=[mesh("box", [2.1, 2.2, 5.0], WHITE, (0, 1.3, 0))]),
             obj("ambStripe", "AmbulanceStripe", comps=[mesh("box", [2.12, 0.35, 5.02], RED, (0, 1.1, 0))]),
             obj("ambLight", "AmbulanceLight", comps=[mesh("box", [1.0, 0.25, 0.4], BLUE, (0, 2.5, 1.8))])]),
