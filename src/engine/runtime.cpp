@@ -378,14 +378,14 @@ void Runtime::frame(double realDelta) {
     realClock_ += realDelta;
     scheduler_.gameNow = gameClock_;
     scheduler_.realNow = realClock_;
-    scheduler_.frameNow = frame_;
+    scheduler_.frameNow = frame_.load();
 
     for (auto& pump : hooks_.framePumps) pump();
     if (hooks_.pointerInput) hooks_.pointerInput();
     runPhysicsSteps();
     runStarts();
     runUpdates(false);
-    scheduler_.runDue(gameClock_, realClock_, frame_);
+    scheduler_.runDue(gameClock_, realClock_, frame_.load());
     runUpdates(true);
     if (hooks_.render) hooks_.render();
     performPendingLoad();

@@ -3,6 +3,7 @@
 // clocks. One runtime is current per process (tests make their own); the platform functions of
 // engine.h route to it.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,7 +87,7 @@ public:
     void frame(double realDelta);
 
     // Clocks.
-    long long frameNumber() const { return frame_; }
+    long long frameNumber() const { return frame_.load(std::memory_order_relaxed); }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float delta() const { return inPhysicsStep_ ? (timeScale_ > 0 ? physicsStep_ : 0.0f) : gameDelta_; }
@@ -152,7 +153,7 @@ private:
     bool pendingLoad_ = false;
     bool quitRequested_ = false;
 
-    long long frame_ = 0;
+    std::atomic<long long> frame_{0};  ///< read by the log from the analytics completion thread
     float timeScale_ = 1.0f;
     float gameDelta_ = 0, realDelta_ = 0;
     float physicsStep_ = 1.0f / 60.0f;
