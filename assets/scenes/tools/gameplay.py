@@ -384,7 +384,7 @@ def hill_mounds(slot):
 
 def slot_ground(slot, colour, name):
     x0 = SLOT_X * slot
-    return obj("ground%d" % slot, name, pos=[x0, 0, 110], comps=[
+    return obj("ground%s%d" % (name, slot), name, pos=[x0, 0, 110], comps=[
         mesh("box", [SLOT_X, 0.2, 280], colour, (0, -0.1, 0), shine=0.0),
         comp("BoxCollider", size=[SLOT_X, 1, 280], center=[0, -0.5, 0])])
 

@@ -1,0 +1,97 @@
+"""Writes the per-level scenario scripts into tests/scenarios (run by ctest, headless, fresh data dir).
+
+Each one: open the level screen with the level unlocked, choose the level, press start, bring
+every vehicle into its bays (placed at the bay and driven in with the gas button), see the
+success dialog, press Next and find the next entry unlocked.
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "tests", "scenarios"))
+
+CAR_LEVELS = {0, 2, 4, 6, 7, 9, 11, 13}
+TRUCK_BAYS = {1: "Bay L1", 5: "Bay L5"}
+PLATFORM = {8: "ParkAnim depot", 12: "ParkAnim depot", 10: "ParkAnim harbour"}
+NAMES = ["first straddle", "truck delivery", "two rows", "harbour", "hill climb", "hill truck", "the bend",
+         "opponents", "ambulance truck", "three rows", "long sail", "junction", "city delivery", "final test"]
+
+
+def drive_in(vehicle, bay, seconds=2.5):
+    return [
+        "teleport-to \"%s\" \"%s\" 0.3" % (vehicle, bay),
+        "frames 5",
+        "press Gas",
+        "seconds %s" % seconds,
+        "release Gas",
+    ]
+
+
+def level_script(n):
+    lines = [
+        "# Level %d (%s) from the level screen to the next entry unlocked." % (n, NAMES[n]),
+        "set-int level_numberUnlock %d" % n,
+        "load LevelSelection_A22",
+        "frames 3",
+        "expect-active LevelLock%d false" % n,
+    ]
+    if n < 13:
+        lines.append("expect-active LevelLock%d true" % (n + 1))
+    lines += [
+        "click \"Level %d\"" % n,
+        "frames 3",
+        "expect-scene GamePlay_A22",
+        "expect-int level_number %d" % n,
+        "frames 10",
+        "expect-active MissionDialog true",
+        "click Start",
+        "frames 10",
+        "expect-active MissionDialog false",
+        "expect-active GameControls true",
+        "expect-enabled \"Main Camera\" TimeManager_A22 true",
+        "expect-log \"Level=%s\"" % (str(n) if n == 13 else "1%d" % n),
+    ]
+    if n in CAR_LEVELS:
+        lines += ["# the first car into the first bay hands over to the second car"]
+        lines += drive_in("Car blue_1", "Bay L%d first" % n)
+        lines += ["frames 5",
+                  "expect-int SelectedPlayer 1",
+                  "expect-active \"Bay L%d final\" true" % n,
+                  "# the second car into the final bay wins"]
+        lines += drive_in("Car blue_2", "Bay L%d final" % n)
+    elif n in TRUCK_BAYS:
+        lines += drive_in("Car blue_3", TRUCK_BAYS[n])
+    elif n == 3:
+        lines += drive_in("Car blue_3", "Dock", 4)
+    else:
+        lines += ["# the loading platform takes over and carries the vehicle into its bay",
+                  "teleport-to \"Car blue_3\" \"%s\" 0.3" % PLATFORM[n],
+                  "frames 10",
+                  "expect-log \"park Anim Start\"",
+                  "seconds 8"]
+    lines += [
+        "seconds 3",
+        "expect-active SuccessDialog true",
+        "expect-active FailedDialog false",
+        "expect-time-scale 0",
+        "click BtnNext",
+        "frames 3",
+        "expect-scene LevelSelection_A22",
+        "expect-int level_numberUnlock %d" % (n + 1),
+        "expect-log \"Unlock Next level=%d\"" % (n + 1),
+        "frames 3",
+    ]
+    if n < 13:
+        lines.append("expect-active LevelLock%d false" % (n + 1))
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for n in range(14):
+        with open(os.path.join(OUT, "level_%02d.txt" % n), "w") as f:
+            f.write(level_script(n))
+    print("wrote 14 level scenarios to", OUT)
+
+
+if __name__ == "__main__":
+    main()
