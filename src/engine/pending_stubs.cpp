@@ -1,7 +1,6 @@
-// Placeholders that keep the build linking until the physics, vehicle, audio and animation
+// Placeholders that keep the build linking until the physics, vehicle and animation
 // implementations land; each section is deleted by the file that replaces it.
 #include "platform/animation.h"
-#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 
@@ -114,20 +113,6 @@ STRADDLE_REGISTER(CameraController) {
 void CameraController::resetSmoothFollow() { snapNext_ = true; }
 void CameraController::onLateUpdate() {}
 
-// ---- audio (replaced by the audio layer) ----
-STRADDLE_REGISTER(AudioSource) {
-    type.field("clip", &AudioSource::clip);
-    type.field("loop", &AudioSource::loop);
-    type.field("volume", &AudioSource::volume);
-    type.field("playOnCreate", &AudioSource::playOnCreate);
-}
-void AudioSource::play() { ++plays_; last_ = clip; }
-void AudioSource::playOneShot(const AudioClip& c) { ++plays_; last_ = c; }
-void AudioSource::stop() {}
-bool AudioSource::isPlaying() const { return false; }
-void AudioSource::onCreate() { if (playOnCreate) play(); }
-void AudioSource::onDisable() {}
-
 // ---- animation (replaced by the animation components) ----
 STRADDLE_REGISTER(Animator) {
     type.field("keys", &Animator::keys);
@@ -145,13 +130,4 @@ STRADDLE_REGISTER(PositionTween) {
 void PositionTween::onEnable() {}
 void PositionTween::onUpdate() {}
 
-}  // namespace straddle
-
-// ---- window (replaced by the SDL window) ----
-#include "engine/window.h"
-namespace straddle {
-std::unique_ptr<Window> Window::open(const WindowOptions&, std::string& error) {
-    error = "this build has no window yet";
-    return nullptr;
-}
 }  // namespace straddle

@@ -1,0 +1,502 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/meshes.h"
+#include "engine/runtime.h"
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace straddle::render {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+constexpr float kShadowReach = 32.0f;  // metres from the shadow focus to the map's edge
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aAccent;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+out vec4 vShadowPos;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vWorld = world.xyz;
+    vNormal = n;
+    vUv = aUv;
+    vColor = vec4(mix(iColor.rgb, vec3(0.80, 0.82, 0.85), aAccent), iColor.a);
+    vParams = iParams;
+    vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+in vec4 vShadowPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform highp sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+layout(location = 0) out vec4 fragColor;
+
+float shadowAt() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = uShadowTexel;
+    float s = texture(uShadowMap, p) * 2.0;
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
+    return s / 6.0;
+}
+
+void main() {
+    vec4 base = vColor;
+    if (uTextured == 1) base *= texture(uTex, vUv);
+    if (base.a < 0.01) discard;
+    float dist = length(uCameraPos - vWorld);
+    float fog = 1.0 - exp(-uFogDensity * dist);
+    if (vParams.y > 0.5) {
+        fragColor = vec4(mix(base.rgb, uFogColor, fog), base.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    float lit = ndl * shadowAt();
+    // Sky light from above, a little bounce from the ground below.
+    vec3 ambient = uAmbient * mix(0.6, 1.15, 0.5 + 0.5 * n.y);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(l + v);
+    float shine = vParams.x;
+    float spec = pow(max(dot(n, h), 0.0), mix(6.0, 90.0, shine)) * shine * lit;
+    vec3 c = base.rgb * (ambient + uLightColor * lit * 0.85) + uLightColor * spec * 0.5;
+    fragColor = vec4(mix(c, uFogColor, fog), base.a);
+}
+)";
+
+const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* kShadowFs = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 c;
+    if (dir.y >= 0.0) c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
+    else c = mix(uHorizon, uGround, min(-dir.y * 5.0, 1.0));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void setVec3(GLuint p, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(p, name), v.x, v.y, v.z); }
+void setMat4(GLuint p, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(p, name), 1, GL_FALSE, m.m);
+}
+
+/// World matrix of an object, built from its world position, rotation and scale.
+Mat4 worldOf(const GameObject& o) {
+    const Transform& t = o.transform();
+    return Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+}
+
+Vec3 nonZero(Vec3 s) {
+    auto fix = [](float v) { return std::abs(v) < 1e-4f ? (v < 0 ? -1e-4f : 1e-4f) : v; };
+    return {fix(s.x), fix(s.y), fix(s.z)};
+}
+
+float maxScale(const Mat4& m) {
+    return std::max({m.column(0).length(), m.column(1).length(), m.column(2).length()});
+}
+
+template <class F> void forEachObject(F&& f) {
+    Runtime* rt = Runtime::current();
+    if (!rt) return;
+    if (rt->scene())
+        for (auto& o : rt->scene()->objects()) f(*o);
+    for (auto& o : rt->persistentObjects()) f(*o);
+}
+
+}  // namespace
+
+Camera* mainCamera() {
+    Camera* best = nullptr;
+    for (GameObject* o : Find::allByTag("MainCamera")) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components()) {
+            auto* cam = dynamic_cast<Camera*>(c.get());
+            if (cam && cam->enabled() && (!best || cam->depth > best->depth)) best = cam;
+        }
+    }
+    return best;
+}
+
+SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
+    meshProgram_ = buildProgram(kMeshVs, kMeshFs, error_);
+    if (meshProgram_) shadowProgram_ = buildProgram(kShadowVs, kShadowFs, error_);
+    if (shadowProgram_) skyProgram_ = buildProgram(kSkyVs, kSkyFs, error_);
+    if (!error_.empty()) return;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyVao_);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;  // no shadows, everything else still draws
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [_, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_})
+        if (p) glDeleteProgram(p);
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& key) {
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    MeshData data;
+    if (key == "quad") data = buildQuad();
+    else if (key.rfind("capsule@", 0) == 0) data = buildPrimitive("capsule", std::stof(key.substr(8)));
+    else data = buildPrimitive(key);
+    GpuMesh m;
+    m.count = static_cast<int>(data.vertices.size());
+    m.radius = data.radius;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    auto attrib = [](GLuint loc, int n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(Vertex, position));
+    attrib(1, 3, offsetof(Vertex, normal));
+    attrib(2, 2, offsetof(Vertex, uv));
+    attrib(3, 1, offsetof(Vertex, accent));
+    for (GLuint loc = 4; loc <= 9; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(key, m).first->second;
+}
+
+void SceneRenderer::bindInstances(const GpuMesh& m, size_t first) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t base = first * sizeof(Instance);
+    for (GLuint k = 0; k < 6; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+}
+
+void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
+    for (auto& [_, v] : batches_) v.clear();
+    for (auto& [_, v] : casters_) v.clear();
+    forEachObject([&](GameObject& o) {
+        MeshRenderer* mr = nullptr;
+        SpriteRenderer* sr = nullptr;
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (!mr) mr = dynamic_cast<MeshRenderer*>(c.get());
+            if (!sr) sr = dynamic_cast<SpriteRenderer*>(c.get());
+        }
+        if ((!mr && !sr) || !o.activeInHierarchy()) return;
+        Mat4 world = worldOf(o);
+        auto add = [&](int pass, const std::string& key, const std::string& texture, const Mat4& model, Color c,
+                       float shine, bool unlit, bool casts) {
+            float r = mesh(key).radius * maxScale(model);
+            Vec3 centre = model.point({});
+            Instance in;
+            std::copy(model.m, model.m + 16, in.model);
+            in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
+            in.params[0] = std::clamp(shine, 0.0f, 1.0f);
+            in.params[1] = unlit ? 1.0f : 0.0f;
+            in.params[2] = in.params[3] = 0;
+            if (view.intersectsSphere(centre, r)) batches_[{pass, key, texture}].push_back(in);
+            if (casts && light.intersectsSphere(centre, r)) casters_[key].push_back(in);
+        };
+        if (mr) {
+            std::string key = isPrimitive(mr->mesh) ? mr->mesh : "box";
+            Vec3 s = nonZero(scale(mr->size, o.transform().lossyScale()));
+            if (key == "capsule") {
+                float width = std::max(std::min(std::abs(s.x), std::abs(s.z)), 1e-4f);
+                float aspect = std::round(std::abs(s.y) / width * 4.0f) / 4.0f;
+                key = "capsule@" + std::to_string(std::max(aspect, 1.0f)).substr(0, 5);
+            }
+            Mat4 model = world * Mat4::trs(mr->offset, Quat::euler(mr->rotation), nonZero(mr->size));
+            int pass = mr->color.a < 0.999f ? Blended : Opaque;
+            add(pass, key, mr->texture, model, mr->color, mr->shininess, false, mr->castShadows && pass == Opaque);
+        }
+        if (sr) {
+            Mat4 model = world * Mat4::trs({}, {}, nonZero({sr->size.x, sr->size.y, 1}));
+            add(Sprite, "quad", sr->image, model, sr->color, 0, true, false);
+        }
+    });
+    upload_.clear();
+    batchRanges_.clear();
+    casterRanges_.clear();
+    for (auto& [_, v] : batches_) {
+        batchRanges_.emplace_back(upload_.size(), v.size());
+        upload_.insert(upload_.end(), v.begin(), v.end());
+    }
+    for (auto& [_, v] : casters_) {
+        casterRanges_.emplace_back(upload_.size(), v.size());
+        upload_.insert(upload_.end(), v.begin(), v.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter) {
+    if (shadowPass) {
+        size_t i = 0;
+        for (auto& [key, v] : casters_) {
+            auto [first, count] = casterRanges_[i++];
+            if (!count) continue;
+            const GpuMesh& m = mesh(key);
+            bindInstances(m, first);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(count));
+            ++counter.calls;
+        }
+        return;
+    }
+    GLint texturedLoc = glGetUniformLocation(meshProgram_, "uTextured");
+    size_t i = 0;
+    int currentPass = -1;
+    for (auto& [key, v] : batches_) {
+        auto [first, count] = batchRanges_[i++];
+        if (!count) continue;
+        auto& [pass, meshKey, texture] = key;
+        if (pass != currentPass) {
+            currentPass = pass;
+            bool blend = pass != Opaque;
+            if (blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+            glDepthMask(blend ? GL_FALSE : GL_TRUE);
+            if (pass == Sprite) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture.empty() ? textures_.white().id : textures_.get(texture).id);
+        glUniform1i(texturedLoc, texture.empty() ? 0 : 1);
+        const GpuMesh& m = mesh(meshKey);
+        bindInstances(m, first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(count));
+        ++counter.calls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& counter) {
+    glUseProgram(skyProgram_);
+    setMat4(skyProgram_, "uInvViewProj", viewProj.inverse());
+    setVec3(skyProgram_, "uCameraPos", cameraPos);
+    Vec3 horizon = lerp(sky_, {1, 1, 1}, 0.45f);
+    setVec3(skyProgram_, "uHorizon", horizon);
+    setVec3(skyProgram_, "uZenith", sky_ * 0.78f);
+    setVec3(skyProgram_, "uGround", lerp(horizon, {0.45f, 0.45f, 0.42f}, 0.5f));
+    setVec3(skyProgram_, "uSunDir", lightDir_);
+    setVec3(skyProgram_, "uSunColor", lightColor_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counter.calls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
+    if (!error_.empty()) return;
+    Camera* cam = mainCamera();
+    sky_ = cam ? rgb(cam->clearColor) : Vec3{0.55f, 0.75f, 0.95f};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(sky_.x, sky_.y, sky_.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam || width <= 0 || height <= 0) return;
+
+    // The first enabled light on an active object; a late-morning sun otherwise.
+    Light* light = nullptr;
+    Quat lightRot = Quat::euler(50, -35, 0);
+    forEachObject([&](GameObject& o) {
+        if (light) return;
+        if (auto* l = o.getComponent<Light>(); l && l->enabled() && o.activeInHierarchy()) {
+            light = l;
+            lightRot = o.transform().rotation();
+        }
+    });
+    lightDir_ = (lightRot * Vec3{0, 0, 1}).normalized();
+    if (lightDir_.length() < 0.5f) lightDir_ = {0, -1, 0};
+    float intensity = light ? light->intensity : 1.0f;
+    lightColor_ = (light ? rgb(light->color) : Vec3{1, 0.97f, 0.9f}) * intensity;
+    ambient_ = light ? rgb(light->ambient) : Vec3{0.35f, 0.38f, 0.45f};
+
+    const Transform& ct = cam->transform();
+    Vec3 eye = ct.position();
+    Mat4 view = Mat4::view(eye, ct.rotation());
+    Mat4 proj = Mat4::perspective(std::clamp(cam->fieldOfView, 1.0f, 170.0f), static_cast<float>(width) / height,
+                                  std::max(cam->nearClip, 0.01f), std::max(cam->farClip, cam->nearClip + 1.0f));
+    Mat4 viewProj = proj * view;
+
+    // The shadow map covers the ground ahead of the camera, snapped to whole texels so that
+    // shadow edges hold still while the camera moves.
+    Vec3 focus = eye + ct.forward() * (kShadowReach * 0.55f);
+    Mat4 lightView = Mat4::view({}, Quat::lookRotation(lightDir_, std::abs(lightDir_.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0}));
+    Vec3 f = lightView.point(focus);
+    float texel = 2 * kShadowReach / kShadowSize;
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    Mat4 lightProj = Mat4::ortho(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach, f.y + kShadowReach,
+                                 -f.z - 150.0f, -f.z + 150.0f);
+    lightViewProj_ = lightProj * lightView;
+
+    gather(Frustum(viewProj), Frustum(lightViewProj_));
+
+    bool shadows = shadowFbo_ && !upload_.empty();
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(shadowProgram_);
+        setMat4(shadowProgram_, "uLightViewProj", lightViewProj_);
+        drawBatches(true, counter);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
+
+    drawSky(viewProj, eye, counter);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the view matrix mirrors z (see Mat4::view)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(meshProgram_);
+    setMat4(meshProgram_, "uViewProj", viewProj);
+    setMat4(meshProgram_, "uLightViewProj", lightViewProj_);
+    glUniform1f(glGetUniformLocation(meshProgram_, "uNormalOffset"), texel * 1.5f);
+    setVec3(meshProgram_, "uLightDir", lightDir_);
+    setVec3(meshProgram_, "uLightColor", lightColor_);
+    setVec3(meshProgram_, "uAmbient", ambient_);
+    setVec3(meshProgram_, "uCameraPos", eye);
+    setVec3(meshProgram_, "uFogColor", lerp(sky_, {1, 1, 1}, 0.45f));
+    glUniform1f(glGetUniformLocation(meshProgram_, "uFogDensity"), std::clamp(2.5f / cam->farClip, 0.0005f, 0.02f));
+    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uShadows"), shadows ? 1 : 0);
+    glUniform1f(glGetUniformLocation(meshProgram_, "uShadowTexel"), 0.75f / kShadowSize);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    drawBatches(false, counter);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+}  // namespace straddle::render

@@ -1,0 +1,76 @@
+#pragma once
+// Draws the 3D scene: the main camera's view of every active mesh and sprite, lit by the
+// scene's directional light, with a sky gradient and a shadow map. Meshes of one kind and
+// texture are drawn in one instanced call.
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/gl_math.h"
+#include "engine/render/gl_util.h"
+
+namespace straddle {
+class Camera;
+class Runtime;
+}
+
+namespace straddle::render {
+
+/// The camera that draws the scene: the enabled Camera on an active object tagged
+/// "MainCamera"; among several, the highest depth (the first found on a tie). Null if none.
+Camera* mainCamera();
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Empty when the shaders built; otherwise what went wrong.
+    const std::string& error() const { return error_; }
+
+    /// Clears the framebuffer and draws the scene from the main camera (just the sky when
+    /// there is none).
+    void draw(int width, int height, DrawCounter& counter);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0;
+        int count = 0;
+        float radius = 0.87f;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+        float params[4];  // shininess, unlit, unused, unused
+    };
+    enum Pass { Opaque = 0, Blended = 1, Sprite = 2 };
+    using BatchKey = std::tuple<int, std::string, std::string>;  // pass, mesh key, texture
+
+    void gather(const Frustum& view, const Frustum& light);
+    const GpuMesh& mesh(const std::string& key);
+    void drawBatches(bool shadowPass, DrawCounter& counter);
+    void bindInstances(const GpuMesh& m, size_t first);
+    void drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& counter);
+
+    TextureCache& textures_;
+    std::string error_;
+    GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+    GLuint instanceBuffer_ = 0, skyVao_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    std::map<std::string, GpuMesh> meshes_;
+
+    std::map<BatchKey, std::vector<Instance>> batches_;
+    std::map<std::string, std::vector<Instance>> casters_;
+    std::vector<Instance> upload_;
+    std::vector<std::pair<size_t, size_t>> batchRanges_, casterRanges_;  // first, count into upload_
+
+    // Light and camera of the frame being drawn.
+    Vec3 lightDir_{}, lightColor_{}, ambient_{}, sky_{};
+    Mat4 lightViewProj_;
+};
+
+}  // namespace straddle::render

@@ -1,0 +1,268 @@
+#include "engine/render/ui_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/overlays.h"
+#include "engine/ui_layout.h"
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace straddle::render {
+
+namespace {
+
+const char* kUiVs = R"(
+uniform vec4 uRect;    // x, y, width, height in pixels, origin top left
+uniform vec2 uScreen;
+uniform int uFlipV;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 p = uRect.xy + corner * uRect.zw;
+    vLocal = corner * uRect.zw;
+    vUv = vec2(corner.x, uFlipV == 1 ? 1.0 - corner.y : corner.y);
+    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vLocal;
+in vec2 vUv;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform float uRadius;
+uniform int uFill;
+uniform float uAmount;
+uniform int uTextured;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 size = uRect.zw;
+    vec2 hs = size * 0.5;
+    float r = min(uRadius, min(hs.x, hs.y));
+    vec2 q = abs(vLocal - hs) - (hs - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float edge = r > 0.0 ? clamp(0.5 - d, 0.0, 1.0) : 1.0;
+    if (uFill == 1 && vLocal.x > uAmount * size.x) discard;
+    if (uFill == 2) {
+        // Clockwise from twelve o'clock.
+        vec2 p = vLocal - hs;
+        float a = atan(p.x, -p.y);
+        if (a < 0.0) a += 6.2831853;
+        if (a > uAmount * 6.2831853) discard;
+    }
+    vec4 c = uColor;
+    if (uTextured == 1) c *= texture(uTex, vUv);
+    fragColor = vec4(c.rgb, c.a * edge);
+}
+)";
+
+float canvasScaleOf(const GameObject& o, int w, int h) {
+    // The same half-width, half-height match as the UI layout.
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (auto* c = p->getComponent<Canvas>())
+            return std::sqrt((w / std::max(c->referenceWidth, 1.0f)) * (h / std::max(c->referenceHeight, 1.0f)));
+    return 1.0f;
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool darkBackground(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.55f; }
+
+}  // namespace
+
+UiRenderer::UiRenderer(TextureCache& textures, std::string fontsDir)
+    : textures_(textures), fontsDir_(std::move(fontsDir)) {
+    program_ = buildProgram(kUiVs, kUiFs, error_);
+    if (!program_) return;
+    locRect_ = glGetUniformLocation(program_, "uRect");
+    locScreen_ = glGetUniformLocation(program_, "uScreen");
+    locColor_ = glGetUniformLocation(program_, "uColor");
+    locRadius_ = glGetUniformLocation(program_, "uRadius");
+    locFill_ = glGetUniformLocation(program_, "uFill");
+    locAmount_ = glGetUniformLocation(program_, "uAmount");
+    locTextured_ = glGetUniformLocation(program_, "uTextured");
+    glGenVertexArrays(1, &vao_);
+}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [_, t] : texts_) glDeleteTextures(1, &t.texture.id);
+    for (auto& [_, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void UiRenderer::draw(int width, int height, DrawCounter& counter) {
+    if (!program_ || width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    counter_ = &counter;
+    ++frame_;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(locScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    drawCanvases();
+    drawOverlays();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    evictTexts();
+}
+
+void UiRenderer::rect(Rect r, Color c, float radius, Fill fill, float amount, const Texture* picture) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    if (fill != Fill::None && amount <= 0) return;
+    glUniform4f(locRect_, r.x, r.y, r.width, r.height);
+    glUniform4f(locColor_, c.r, c.g, c.b, c.a);
+    glUniform1f(locRadius_, std::max(radius, 0.0f));
+    glUniform1i(locFill_, static_cast<int>(fill));
+    glUniform1f(locAmount_, std::clamp(amount, 0.0f, 1.0f));
+    glUniform1i(locTextured_, picture ? 1 : 0);
+    glUniform1i(glGetUniformLocation(program_, "uFlipV"), 1);
+    glBindTexture(GL_TEXTURE_2D, picture ? picture->id : textures_.white().id);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (counter_) ++counter_->calls;
+}
+
+void UiRenderer::text(const std::string& s, Rect r, float pixelSize, Color c, Align align, bool bold) {
+    if (s.empty() || c.a <= 0 || r.width <= 0) return;
+    int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400);
+    int wrap = std::max(static_cast<int>(r.width), px);
+    const CachedText* t = renderText(s, px, bold, wrap, align);
+    if (!t) return;
+    float w = static_cast<float>(t->texture.width), h = static_cast<float>(t->texture.height);
+    float x = align == Align::Left ? r.x : align == Align::Right ? r.x + r.width - w : r.x + (r.width - w) / 2;
+    float y = r.y + (r.height - h) / 2;
+    glUniform4f(locRect_, std::round(x), std::round(y), w, h);
+    glUniform4f(locColor_, c.r, c.g, c.b, c.a);
+    glUniform1f(locRadius_, 0);
+    glUniform1i(locFill_, 0);
+    glUniform1i(locTextured_, 1);
+    glUniform1i(glGetUniformLocation(program_, "uFlipV"), 0);
+    glBindTexture(GL_TEXTURE_2D, t->texture.id);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (counter_) ++counter_->calls;
+}
+
+TTF_Font* UiRenderer::font(int px, bool bold) {
+    auto key = std::make_pair(px, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    std::string path = (std::filesystem::path(fontsDir_) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f && !fontWarned_) {
+        fontWarned_ = true;
+        Log::error("cannot open font " + path + ": " + TTF_GetError());
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int px, bool bold, int wrap,
+                                                      Align align) {
+    TextKey key{s, px, bold, wrap, static_cast<int>(align)};
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(px, bold);
+    if (!f) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    int tw = 0, th = 0;
+    bool oneLine = s.find('\n') == std::string::npos && TTF_SizeUTF8(f, s.c_str(), &tw, &th) == 0 && tw <= wrap;
+    TTF_SetFontWrappedAlign(f, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surface = oneLine ? TTF_RenderUTF8_Blended(f, s.c_str(), white)
+                                   : TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(wrap));
+    if (!surface) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return nullptr;
+    // Rows may be padded: copy them tight before the upload.
+    std::vector<unsigned char> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int row = 0; row < rgba->h; ++row)
+        std::copy_n(static_cast<unsigned char*>(rgba->pixels) + row * rgba->pitch, rgba->w * 4,
+                    pixels.data() + static_cast<size_t>(row) * rgba->w * 4);
+    CachedText t;
+    t.texture = uploadRgba(pixels.data(), rgba->w, rgba->h, false);
+    t.lastUsed = frame_;
+    SDL_FreeSurface(rgba);
+    return &texts_.emplace(key, t).first->second;
+}
+
+void UiRenderer::evictTexts() {
+    // A text that changes every frame (a timer) leaves a trail of old textures; drop them soon.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > 30) {
+            glDeleteTextures(1, &it->second.texture.id);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiRenderer::drawCanvases() {
+    for (GameObject* o : uiDrawList()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* image = o->getComponent<UIImage>();
+        auto* label = o->getComponent<UIText>();
+        if (!(image && image->enabled()) && !(label && label->enabled())) continue;
+        Rect r = UI::screenRect(*o);
+        float s = canvasScaleOf(*o, width_, height_);
+        if (image && image->enabled()) {
+            Color c = image->color;
+            if (auto* b = o->getComponent<Button>(); b && b->enabled())
+                c = times(c, !b->interactable ? b->disabledTint : b->pressed() ? b->pressedTint : Color{});
+            const Texture* picture = image->image.empty() ? nullptr : &textures_.get(image->image);
+            rect(r, c, image->cornerRadius * s, static_cast<Fill>(image->fill), image->fillAmount, picture);
+        }
+        if (label && label->enabled())
+            text(label->text, r, label->fontSize * s, label->color, static_cast<Align>(label->align), label->bold);
+    }
+}
+
+void UiRenderer::drawOverlays() {
+    for (const Overlay& o : overlays()) {
+        rect(o.rect, o.color, 0, Fill::None, 1, nullptr);
+        Color ink = darkBackground(o.color) ? Color{1, 1, 1, 1} : Color{0.08f, 0.08f, 0.1f, 1};
+        float titlePx = std::clamp(o.rect.height * 0.12f, 16.0f, 72.0f);
+        if (o.rect.height < 160) titlePx = std::clamp(o.rect.height * 0.34f, 14.0f, 40.0f);
+        if (o.detail.empty()) {
+            text(o.title, o.rect, titlePx, ink, Align::Center, true);
+        } else {
+            Rect top = o.rect, bottom = o.rect;
+            top.height = o.rect.height * 0.58f;
+            bottom.y = o.rect.y + o.rect.height * 0.5f;
+            bottom.height = o.rect.height * 0.4f;
+            text(o.title, top, titlePx, ink, Align::Center, true);
+            text(o.detail, bottom, titlePx * 0.55f, ink, Align::Center, false);
+        }
+        if (o.hasCloseBox) {
+            Rect box = closeBoxOf(o);
+            rect(box, {1, 1, 1, 0.95f}, box.width / 2, Fill::None, 1, nullptr);
+            Rect inner{box.x + 3, box.y + 3, box.width - 6, box.height - 6};
+            rect(inner, {0.1f, 0.1f, 0.12f, 0.9f}, inner.width / 2, Fill::None, 1, nullptr);
+            text("\xC3\x97", inner, inner.height * 0.8f, {1, 1, 1, 1}, Align::Center, true);  // U+00D7
+        }
+    }
+}
+
+}  // namespace straddle::render

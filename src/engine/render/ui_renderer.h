@@ -1,0 +1,63 @@
+#pragma once
+// Draws the on-screen layer: the canvases' images, texts and buttons, then the services'
+// overlays above everything. Texts are rendered with SDL_ttf and kept as textures while shown.
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/render/gl_util.h"
+#include "platform/math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace straddle::render {
+
+enum class Fill { None = 0, Horizontal = 1, Radial = 2 };
+enum class Align { Left = 0, Center = 1, Right = 2 };
+
+class UiRenderer {
+public:
+    UiRenderer(TextureCache& textures, std::string fontsDir);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    const std::string& error() const { return error_; }
+
+    /// Draws the canvases of the current runtime in order, then the overlays.
+    void draw(int width, int height, DrawCounter& counter);
+
+    /// A rectangle in screen pixels (origin top left).
+    void rect(Rect r, Color c, float cornerRadius, Fill fill, float amount, const Texture* picture);
+    /// A text inside a rectangle, wrapped at its width and centred vertically.
+    void text(const std::string& text, Rect r, float pixelSize, Color c, Align align, bool bold);
+
+private:
+    struct CachedText {
+        Texture texture;
+        long long lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, int, bool, int, int>;  // text, px, bold, wrap width, align
+
+    void drawCanvases();
+    void drawOverlays();
+    TTF_Font* font(int pixelSize, bool bold);
+    const CachedText* renderText(const std::string& text, int px, bool bold, int wrapWidth, Align align);
+    void evictTexts();
+
+    TextureCache& textures_;
+    std::string fontsDir_;
+    std::string error_;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLint locRect_ = -1, locScreen_ = -1, locColor_ = -1, locRadius_ = -1, locFill_ = -1, locAmount_ = -1,
+          locTextured_ = -1;
+    int width_ = 0, height_ = 0;
+    DrawCounter* counter_ = nullptr;
+    long long frame_ = 0;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<TextKey, CachedText> texts_;
+    bool fontWarned_ = false;
+};
+
+}  // namespace straddle::render

@@ -1,0 +1,427 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context (GLES 3.0 where that is all there
+// is), the renderers, input from keyboard, mouse, touch and game controllers, and the sound
+// device.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/audio_device.h"
+#include "engine/overlays.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/runtime.h"
+#include "engine/window.h"
+#include "platform/engine.h"
+
+namespace straddle {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStickDeadZone = 0.18f;
+
+Key keyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_r: return Key::R;
+        default: return Key::None;
+    }
+}
+
+Key keyOfButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_START: return Key::Return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PageDown;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PageUp;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::R;
+        default: return Key::None;
+    }
+}
+
+float stick(Sint16 raw) {
+    float v = std::clamp(raw / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kStickDeadZone) return 0;
+    return (v - std::copysign(kStickDeadZone, v)) / (1 - kStickDeadZone);
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) ;
+    return v[std::min(v.size() - 1, i == 0 ? 0 : i - 1)];
+}
+
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override;
+    bool init(const WindowOptions& options, std::string& error);
+
+    bool pumpEvents(Runtime& runtime) override;
+    void render(Runtime& runtime) override;
+    bool screenshot(const std::string& path) override;
+    void openUrl(std::string_view address) override;
+    std::string stats() const override;
+
+private:
+    void handle(const SDL_Event& e, Runtime& rt);
+    void pointer(Runtime& rt, int id, Vec2 point, bool down);
+    void controllerAxes(Runtime& rt);
+    void wentToBackground(Runtime& rt);
+    void updateSize(Runtime& rt);
+    Vec2 mousePixels(int x, int y) const;
+    void drawFrame(Runtime& rt, render::DrawCounter& counter);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    bool videoUp_ = false, ttfUp_ = false, controllersUp_ = false;
+    std::unique_ptr<render::TextureCache> textures_;
+    std::unique_ptr<render::SceneRenderer> scene_;
+    std::unique_ptr<render::UiRenderer> ui_;
+    int width_ = 0, height_ = 0;  // drawable pixels
+
+    Runtime* runtime_ = nullptr;
+    Clock::time_point frameStart_{};
+    bool frameOpen_ = false;
+    std::vector<double> frameMs_;
+    std::vector<int> drawCalls_;
+
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+    std::set<int> swallowed_;  // pointers whose press went to an overlay
+    std::set<Key> heldKeys_;
+    bool mouseHeld_ = false;
+    Vec2 lastMouse_{};
+    bool backgroundHandled_ = false;
+};
+
+SdlWindow::~SdlWindow() {
+    ui_.reset();
+    scene_.reset();
+    textures_.reset();
+    audio::closeDevice();
+    for (auto& [_, p] : pads_) SDL_GameControllerClose(p);
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttfUp_) TTF_Quit();
+    if (controllersUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::init(const WindowOptions& o, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) { error = SDL_GetError(); return false; }
+    videoUp_ = true;
+    controllersUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    auto attempt = [&](int profile, int major, int minor, int samples) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   flags);
+        if (!window_) return false;
+        gl_ = SDL_GL_CreateContext(window_);
+        if (gl_) return true;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    };
+    if (!attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 4) && !attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0) &&
+        !attempt(SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0)) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    if (TTF_Init() == 0) ttfUp_ = true;
+    else Log::error(std::string("text rendering unavailable: ") + TTF_GetError());
+
+    textures_ = std::make_unique<render::TextureCache>(o.assetsDir);
+    scene_ = std::make_unique<render::SceneRenderer>(*textures_);
+    if (!scene_->error().empty()) { error = "renderer: " + scene_->error(); return false; }
+    ui_ = std::make_unique<render::UiRenderer>(*textures_, (std::filesystem::path(o.assetsDir) / "fonts").string());
+    if (!ui_->error().empty()) { error = "UI renderer: " + ui_->error(); return false; }
+
+    std::string why;
+    if (!audio::openDevice(o.assetsDir, why)) Log::info("no sound: " + why);
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    return true;
+}
+
+Vec2 SdlWindow::mousePixels(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return {x * static_cast<float>(width_) / std::max(ww, 1), y * static_cast<float>(height_) / std::max(wh, 1)};
+}
+
+void SdlWindow::updateSize(Runtime& rt) {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    rt.input().setScreenSize(width_, height_);
+}
+
+bool SdlWindow::pumpEvents(Runtime& rt) {
+    runtime_ = &rt;
+    frameStart_ = Clock::now();
+    frameOpen_ = true;
+    updateSize(rt);
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        else handle(e, rt);
+    }
+    return open;
+}
+
+void SdlWindow::handle(const SDL_Event& e, Runtime& rt) {
+    InputState& in = rt.input();
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                wentToBackground(rt);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                backgroundHandled_ = false;
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                updateSize(rt);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            wentToBackground(rt);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            backgroundHandled_ = false;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            bool down = e.type == SDL_KEYDOWN;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (down) {
+                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                break;
+            }
+            Key k = keyOf(e.key.keysym.sym);
+            if (k == Key::None) break;
+            in.keyEvent(k, down);
+            if (down) heldKeys_.insert(k); else heldKeys_.erase(k);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            lastMouse_ = mousePixels(e.button.x, e.button.y);
+            mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+            pointer(rt, 0, lastMouse_, mouseHeld_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            lastMouse_ = mousePixels(e.motion.x, e.motion.y);
+            if (mouseHeld_) in.touchMove(0, lastMouse_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            Vec2 p{e.tfinger.x * width_, e.tfinger.y * height_};
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it == fingers_.end()) it = fingers_.emplace(e.tfinger.fingerId, nextFinger_++).first;
+                pointer(rt, it->second, p, true);
+            } else if (it != fingers_.end()) {
+                if (e.type == SDL_FINGERMOTION) {
+                    in.touchMove(it->second, p);
+                } else {
+                    pointer(rt, it->second, p, false);
+                    fingers_.erase(it);
+                    if (fingers_.empty()) nextFinger_ = 1;
+                }
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                controllerAxes(rt);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            controllerAxes(rt);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) { in.setAxis("Jump", down ? 1.0f : 0.0f); break; }
+            Key k = keyOfButton(e.cbutton.button);
+            if (k == Key::None) break;
+            in.keyEvent(k, down);
+            if (down) heldKeys_.insert(k); else heldKeys_.erase(k);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlWindow::pointer(Runtime& rt, int id, Vec2 p, bool down) {
+    // Overlays sit above the game: a tap on a close box goes to its owner, and a tap anywhere
+    // else on an overlay stops there too (with its release).
+    if (down) {
+        bool onOverlay = false;
+        for (const Overlay& o : overlays()) onOverlay = onOverlay || o.rect.contains(p);
+        if (tapOverlays(p) || onOverlay) {
+            swallowed_.insert(id);
+            return;
+        }
+        rt.input().touchEvent(id, p, true);
+        return;
+    }
+    if (swallowed_.erase(id)) return;
+    rt.input().touchEvent(id, p, false);
+}
+
+void SdlWindow::controllerAxes(Runtime& rt) {
+    // Steering from the left stick; pedal from the triggers (right forward, left back) or the
+    // stick pushed up and down, whichever is pressed further.
+    float steer = 0, pedal = 0;
+    for (auto& [_, pad] : pads_) {
+        float x = stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+        float y = -stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+        float triggers = (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) -
+                          SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / 32767.0f;
+        if (std::abs(triggers) < 0.05f) triggers = 0;
+        if (std::abs(x) > std::abs(steer)) steer = x;
+        float p = std::abs(triggers) > std::abs(y) ? triggers : y;
+        if (std::abs(p) > std::abs(pedal)) pedal = p;
+    }
+    rt.input().setAxis("Horizontal", std::clamp(steer, -1.0f, 1.0f));
+    rt.input().setAxis("Vertical", std::clamp(pedal, -1.0f, 1.0f));
+}
+
+void SdlWindow::wentToBackground(Runtime& rt) {
+    if (backgroundHandled_) return;
+    backgroundHandled_ = true;
+    InputState& in = rt.input();
+    // Let go of whatever was held, so that nothing stays pressed while the player is away.
+    for (Key k : heldKeys_) in.keyEvent(k, false);
+    heldKeys_.clear();
+    if (mouseHeld_) {
+        mouseHeld_ = false;
+        pointer(rt, 0, lastMouse_, false);
+    }
+    for (auto& [_, id] : fingers_) pointer(rt, id, {-1, -1}, false);
+    fingers_.clear();
+    // The back key pauses a mission in play. While the game stands frozen (paused, or a dialog
+    // is up) it is not sent: there it could only undo what the player left on screen.
+    if (rt.timeScale() > 0) {
+        in.keyEvent(Key::Escape, true);
+        in.keyEvent(Key::Escape, false);
+    }
+}
+
+void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
+    Runtime* previous = Runtime::current();
+    (void)previous;
+    rt.input().setScreenSize(width_, height_);
+    scene_->draw(width_, height_, counter);
+    ui_->draw(width_, height_, counter);
+}
+
+void SdlWindow::render(Runtime& rt) {
+    runtime_ = &rt;
+    render::DrawCounter counter;
+    drawFrame(rt, counter);
+    SDL_GL_SwapWindow(window_);
+    drawCalls_.push_back(counter.calls);
+    if (frameOpen_) {
+        frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count());
+        frameOpen_ = false;
+    }
+}
+
+bool SdlWindow::screenshot(const std::string& path) {
+    // The state has not moved since the last frame was shown: drawing it again without
+    // presenting gives the same picture, read back from the default framebuffer.
+    if (!runtime_ || width_ <= 0 || height_ <= 0) return false;
+    render::DrawCounter unused;
+    drawFrame(*runtime_, unused);
+    glFinish();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    std::error_code ec;
+    std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png(path.c_str(), width_, height_, 4, pixels.data(), width_ * 4) != 0;
+}
+
+void SdlWindow::openUrl(std::string_view address) {
+    std::string a(address);
+    if (SDL_OpenURL(a.c_str()) != 0) Log::error("open-url failed: " + a + " (" + SDL_GetError() + ")");
+}
+
+std::string SdlWindow::stats() const {
+    char line[256];
+    double meanCalls = 0;
+    int maxCalls = 0;
+    for (int c : drawCalls_) { meanCalls += c; maxCalls = std::max(maxCalls, c); }
+    if (!drawCalls_.empty()) meanCalls /= static_cast<double>(drawCalls_.size());
+    std::snprintf(line, sizeof line,
+                  "stats: %zu frames at %dx%d; frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms; "
+                  "draw calls per frame mean %.1f, max %d",
+                  frameMs_.size(), width_, height_, percentile(frameMs_, 0.50), percentile(frameMs_, 0.95),
+                  percentile(frameMs_, 0.99), meanCalls, maxCalls);
+    return line;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+    auto w = std::make_unique<SdlWindow>();
+    if (!w->init(options, error)) return nullptr;
+    return w;
+}
+
+}  // namespace straddle

@@ -1,0 +1,75 @@
+// Audio sources without a sound device: every play is counted, and isPlaying follows the
+// clip's length on real time, as it would with sound.
+#include <gtest/gtest.h>
+
+#include "engine/audio_device.h"
+#include "platform/audio.h"
+#include "support/runtime_fixture.h"
+
+namespace straddle {
+namespace {
+
+class Audio : public testing::RuntimeTest {
+protected:
+    void SetUp() override {
+        loadObjects(R"([
+          {"id": "s", "name": "Speaker", "components": [{"type": "AudioSource", "clip": "click"}]},
+          {"id": "e", "name": "Engine", "components": [{"type": "AudioSource", "clip": "engine", "loop": true,
+                                                        "playOnCreate": true}]},
+          {"id": "m", "name": "Muted", "components": [{"type": "AudioSource", "clip": "horn", "enabled": false}]}])");
+    }
+    AudioSource& source(const std::string& name) { return component<AudioSource>(name); }
+};
+
+TEST_F(Audio, TheShippedClipsAreShortWavFiles) {
+    for (const char* clip : {"click", "fail", "checkpoint", "horn", "ramp", "engine"}) {
+        double s = audio::clipSeconds(testing::sourceAssets(), clip);
+        EXPECT_GT(s, 0.02) << clip;
+        EXPECT_LT(s, 2.0) << clip;
+    }
+    EXPECT_EQ(audio::clipSeconds(testing::sourceAssets(), "no-such-clip"), 0);
+}
+
+TEST_F(Audio, PlaysAreCountedAndLastAsLongAsTheClip) {
+    AudioSource& s = source("Speaker");
+    EXPECT_EQ(s.playCount(), 0);
+    EXPECT_FALSE(s.isPlaying());
+    s.play();
+    EXPECT_EQ(s.playCount(), 1);
+    EXPECT_EQ(s.lastPlayed().name, "click");
+    EXPECT_TRUE(s.isPlaying());
+    frames(6);  // 0.1 s: longer than the 45 ms click
+    EXPECT_FALSE(s.isPlaying());
+    s.playOneShot({"horn"});
+    EXPECT_EQ(s.playCount(), 2);
+    EXPECT_EQ(s.lastPlayed().name, "horn");
+    EXPECT_FALSE(s.isPlaying()) << "a one-shot plays over the source, not as its clip";
+}
+
+TEST_F(Audio, ALoopPlaysFromCreationUntilStoppedOrHidden) {
+    AudioSource& e = source("Engine");
+    EXPECT_EQ(e.playCount(), 1);
+    frames(120);
+    EXPECT_TRUE(e.isPlaying());
+    e.stop();
+    EXPECT_FALSE(e.isPlaying());
+    e.play();
+    object("Engine").hide();
+    EXPECT_FALSE(e.isPlaying());
+}
+
+TEST_F(Audio, ADisabledSourceCountsTheCallButStaysSilent) {
+    AudioSource& m = source("Muted");
+    m.play();
+    EXPECT_EQ(m.playCount(), 1);
+    EXPECT_FALSE(m.isPlaying());
+}
+
+TEST_F(Audio, ClipNamesStayInsideTheAudioFolder) {
+    for (const char* bad : {"", "../scenes/x", "/etc/passwd", "a/b", "a\\b"}) EXPECT_FALSE(audio::validClipName(bad)) << bad;
+    EXPECT_TRUE(audio::validClipName("checkpoint"));
+    EXPECT_EQ(audio::clipSeconds(testing::sourceAssets(), "../audio/click"), 0);
+}
+
+}  // namespace
+}  // namespace straddle

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sound clips into assets/audio/*.wav (16-bit mono, 22050 Hz).
+
+Standard library only, deterministic: running it again writes the same files.
+    python3 tools/make_sounds.py [OUTPUT_DIR]
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+
+
+def envelope(t, length, attack=0.005, release=0.05):
+    if t < attack:
+        return t / attack
+    if t > length - release:
+        return max(0.0, (length - t) / release)
+    return 1.0
+
+
+def write(path, samples):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    scale = 0.85 / peak if peak > 0.85 else 1.0
+    frames = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * scale)) * 32767)) for s in samples)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+
+
+def click():
+    # A short, bright tick: a fast-decaying tone over a little noise.
+    n = int(0.045 * RATE)
+    rng = random.Random(1)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        decay = math.exp(-t * 140)
+        out.append(decay * (0.7 * math.sin(2 * math.pi * 1850 * t) + 0.3 * (rng.random() * 2 - 1)))
+    return out
+
+
+def fail():
+    # Two falling "bwah" notes.
+    out = []
+    for start, end, length in ((330, 290, 0.28), (260, 190, 0.42)):
+        n = int(length * RATE)
+        phase = 0.0
+        for i in range(n):
+            t = i / RATE
+            f = start + (end - start) * t / length
+            phase += 2 * math.pi * f / RATE
+            tone = math.sin(phase) + 0.45 * math.sin(2 * phase) + 0.25 * math.sin(3 * phase)
+            out.append(0.5 * tone * envelope(t, length, 0.01, 0.08))
+        out.extend([0.0] * int(0.03 * RATE))
+    return out
+
+
+def checkpoint():
+    # A rising three-note chime with a ringing tail.
+    notes = (784.0, 988.0, 1319.0)
+    length = 0.6
+    n = int(length * RATE)
+    out = [0.0] * n
+    for k, f in enumerate(notes):
+        begin = int(k * 0.08 * RATE)
+        for i in range(begin, n):
+            t = (i - begin) / RATE
+            out[i] += 0.4 * math.exp(-t * 6) * (math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t))
+    return out
+
+
+def horn():
+    # Two slightly detuned reedy tones, like a car's twin horn.
+    length = 0.55
+    n = int(length * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        s = 0.0
+        for f in (415.0, 523.0):
+            p = (f * t) % 1.0
+            s += (1.0 if p < 0.42 else -1.0) * 0.5 + 0.5 * math.sin(2 * math.pi * f * t)
+        out.append(0.35 * s * envelope(t, length, 0.015, 0.06))
+    return out
+
+
+def ramp():
+    # Tyres hitting a ramp: a low thump with a burst of filtered noise.
+    length = 0.4
+    n = int(length * RATE)
+    rng = random.Random(7)
+    out = []
+    smooth = 0.0
+    for i in range(n):
+        t = i / RATE
+        smooth += 0.18 * ((rng.random() * 2 - 1) - smooth)
+        thump = math.sin(2 * math.pi * (70 - 40 * t) * t) * math.exp(-t * 14)
+        out.append(0.8 * thump + 0.9 * smooth * math.exp(-t * 9))
+    return out
+
+
+def engine():
+    # One second that loops seamlessly: every partial completes whole cycles in the loop.
+    length = 1.0
+    n = int(length * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        base = 2 * math.pi * 48 * t
+        s = math.sin(base) + 0.6 * math.sin(2 * base) + 0.35 * math.sin(3 * base) + 0.2 * math.sin(5 * base)
+        # Cylinder pulses: a gentle throb at 12 Hz.
+        s *= 0.75 + 0.25 * math.sin(2 * math.pi * 12 * t)
+        out.append(0.4 * s)
+    return out
+
+
+CLIPS = {"click": click, "fail": fail, "checkpoint": checkpoint, "horn": horn, "ramp": ramp, "engine": engine}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "audio")
+    os.makedirs(target, exist_ok=True)
+    for name, make in CLIPS.items():
+        path = os.path.join(target, name + ".wav")
+        write(path, make())
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
