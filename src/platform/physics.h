@@ -55,11 +55,16 @@ class RigidBody : public Component {
     void onEnable() override;
     void onDisable() override;
 
+    /// True once a scene file or code has set the mass (the vehicle kit's tuning leaves it then).
+    bool massSet() const { return massSet_; }
+
     struct Native;
     Native* native() const { return native_; }
+    void setNative(Native* n) { native_ = n; }
 
 private:
     float mass_ = 1.0f;
+    bool massSet_ = false;
     bool kinematic_ = false;
     int constraints_ = 0;
     Native* native_ = nullptr;
@@ -81,13 +86,12 @@ public:
     void onDisable() override;
     void onCreate() override;
 
+    /// Call after changing a field that alters the shape (size, radius, center ...) from code.
+    void shapeChanged();
+
     struct Native;
     Native* native() const { return native_; }
     void setNative(Native* n) { native_ = n; }
-
-protected:
-    /// Called after a field change that alters the shape.
-    void shapeChanged();
 
 private:
     bool trigger_ = false;
