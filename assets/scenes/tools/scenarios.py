@@ -29,6 +29,9 @@ def drive_in(vehicle, bay, seconds=2.5):
 def level_script(n):
     lines = [
         "# Level %d (%s) from the level screen to the next entry unlocked." % (n, NAMES[n]),
+        "# the start-up scene hands over to the main menu first",
+        "seconds 3.5",
+        "expect-scene 1",
         "set-int level_numberUnlock %d" % n,
         "load LevelSelection_A22",
         "frames 3",
