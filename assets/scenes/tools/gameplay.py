@@ -21,9 +21,13 @@ FENCE_CITY = [0.85, 0.2, 0.18, 1]
 FENCE_HILL = [0.55, 0.38, 0.22, 1]
 PARKED_COLOURS = [[0.85, 0.25, 0.2, 1], [0.95, 0.85, 0.2, 1], [0.3, 0.75, 0.35, 1], [0.6, 0.35, 0.75, 1],
                   [0.95, 0.55, 0.15, 1], [0.9, 0.9, 0.92, 1], [0.25, 0.3, 0.35, 1]]
-CAR_PREFAB = "elevating_car"
-TRUCK_PREFAB = "loaded_truck"
-OPPONENT_PREFAB = "opponent_car"
+PREFABS = os.path.join(ASSETS, "prefabs")
+# The elevating car, the opponent car and the loaded truck come from the car kit; until their
+# prefabs exist the scene uses plain stand-ins that drive but cannot stand up.
+CAR_KIT = os.path.exists(os.path.join(PREFABS, "elevating_car.json"))
+CAR_PREFAB = "elevating_car" if CAR_KIT else "stand_in_car"
+TRUCK_PREFAB = "loaded_truck" if os.path.exists(os.path.join(PREFABS, "loaded_truck.json")) else "stand_in_truck"
+OPPONENT_PREFAB = "opponent_car" if os.path.exists(os.path.join(PREFABS, "opponent_car.json")) else "stand_in_opponent"
 
 
 # ---------------------------------------------------------------- geometry of a route
@@ -190,10 +194,10 @@ def elevate_buttons(car_id, k, shown):
             children=[
                 button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
                        pos=(-420, 250), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
-                       on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")]),
+                       on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")] if CAR_KIT else None),
                 button("sitDown%d" % k, "SIT DOWN", name="SitDown %d" % k, anchor=(1, 0), pivot=(1, 0),
                        pos=(-420, 250), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
-                       active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")]),
+                       active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")] if CAR_KIT else None),
             ])])
 
 
@@ -202,9 +206,10 @@ def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_m
     if arrow_mount:
         children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
+    elevator = {"ElevatorScript_A22": {"StandUp": ref("standUp%d" % k), "SitDown": ref("sitDown%d" % k)}} if CAR_KIT else {}
     return inst(car_id, CAR_PREFAB, name, pos=pos, rot=rot, active=active, children=children, overrides={
         "root": {"components": {
-            "ElevatorScript_A22": {"StandUp": ref("standUp%d" % k), "SitDown": ref("sitDown%d" % k)},
+            **elevator,
             "HitParkingCar_A22": {"MainCamera": ref("cam"), "targetFixedPositionss": ref(car_id + "_failCam"),
                                   "HitText": ref("hitText"), "firstAndSecondExp": "hit_spark",
                                   "LastExp": "hit_smoke"}}}}) | {"_fail": car_id + "_failCam"}
@@ -685,7 +690,10 @@ def build():
                  children=[obj("truck_arrowMount", "ArrowMount", pos=[0, 6, 0],
                                comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]),
                            obj("truck_failCam", "FailCam", pos=[8, 9, -14])],
-                 overrides={"loadAmbulance": {"components": {"ParkAnimContt_MG22": {
+                 overrides={"root": {"components": {"HitParkingCar_A22": {
+                     "MainCamera": ref("cam"), "targetFixedPositionss": ref("truck_failCam"), "HitText": ref("hitText"),
+                     "firstAndSecondExp": "hit_spark", "LastExp": "hit_smoke"}}},
+                     "loadAmbulance": {"components": {"ParkAnimContt_MG22": {
                      "car": ref("truck"), "racebtn": ref("vManager"), "carpos": ref("depot_carpos")}}}})
     sp, sr = ship_home
     ship = inst("ship", "ship", "Car blue_3", pos=sp, rot=sr, active=False,

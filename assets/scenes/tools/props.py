@@ -78,7 +78,9 @@ def bay(width=3.2, length=6.0, stop_height=1.2):
                 obj("arrow", "BayArrow", comps=[
                     mesh("cone", [1.2, 1.4, 1.2], [0.2, 0.95, 0.35, 1], (0, 0, 0), rotation=[180, 0, 0], shine=0.6),
                     mesh("box", [0.45, 1.0, 0.45], [0.2, 0.95, 0.35, 1], (0, 1.1, 0))]),
-                obj("arrowTop", "BayArrowTop", pos=[0, 1.0, 0])])])
+                obj("arrowTop", "BayArrowTop", pos=[0, 1.0, 0])]),
+        # where a car stands with its front bumper against the kerb stone (tests place cars here)
+        obj("touch", "BayTouch", pos=[0, 0, hl - 1.45])])
 
 
 def bays():
@@ -118,10 +120,8 @@ def ship():
     return write_prefab("ship.json", "ship", obj("root", "Ship", comps=[
         comp("RigidBody", mass=40000, drag=0.3, angularDrag=1.5),
         comp("BoxCollider", size=[7, 3, 20], center=[0, 0, 0]),
-        comp("VehicleController", kind="ship", maxSteerAngle=30, motorForce=90000, brakeForce=60000, maxSpeed=11,
-             waterLevel=0),
-        comp("VehicleViewConfig", viewDistance=30, viewHeight=12, viewDamping=2, viewMinDistance=12,
-             viewMinHeight=4),
+        # floats at the water level 0; the mission controller sets the far follow camera for ships
+        comp("VehicleController", kind="ship", maxSteerAngle=30, motorForce=90000, brakeForce=60000, maxSpeed=11),
         comp("AudioSource"),
         comp("shippppsound_A22", sound1="horn")], children=[
         obj("hull", "Hull", comps=[mesh("box", [7, 3, 20], [0.12, 0.2, 0.42, 1], (0, -0.2, 0))]),
@@ -146,3 +146,60 @@ def ship():
 
 def build():
     return [parked_car(), parked_truck(), checkpoint(), bays(), building(), tree(), boat(), ship()]
+
+
+# ---- stand-ins: plain vehicles the gameplay scene uses until the elevating car, the opponent
+# car and the loaded truck prefabs exist (they drive and park, but do not stand up).
+
+def _vehicle(name, kind, length, width, height, colour, mass, wheel_r, extra_children=(), kinematic=False,
+             comps_extra=()):
+    comps = [comp("RigidBody", mass=mass, isKinematic=kinematic),
+             comp("BoxCollider", size=[width, height * 0.65, length], center=[0, wheel_r + height * 0.32, 0])]
+    if not kinematic:
+        comps.append(comp("VehicleController", kind=kind))
+        comps.append(comp("VehicleViewConfig"))
+    comps.extend(comps_extra)
+    kids = [obj("body", "Body", comps=[mesh("box", [width, height * 0.5, length], colour,
+                                            (0, wheel_r + height * 0.3, 0), shine=0.5)]),
+            obj("cabin", "Cabin", comps=[mesh("box", [width * 0.88, height * 0.36, length * 0.5], GLASS,
+                                              (0, wheel_r + height * 0.72, -length * 0.05), shine=0.8)]),
+            obj("BasePP", "BasePP", pos=[0, wheel_r + 0.5, 0], comps=[comp("BoxCollider", size=[0.6, 0.4, 0.6])])]
+    for i, (x, z) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        wc = [mesh("wheel", [0.28, wheel_r * 2, wheel_r * 2], TYRE)]
+        if not kinematic:
+            wc.append(comp("Wheel", radius=wheel_r, steer=z > 0, drive=True, handbrake=z < 0))
+        kids.append(obj("wheel%d" % i, "Wheel", pos=[x * (width / 2 - 0.1), wheel_r, z * (length / 2 - 0.8)],
+                        comps=wc))
+    kids.extend(extra_children)
+    return obj("root", name, comps=comps, children=kids)
+
+
+def stand_ins():
+    hit = obj("hitVolume", "HitVolume", comps=[comp("BoxCollider", size=[2.0, 1.3, 4.4], center=[0, 1.0, 0],
+                                                     isTrigger=True)])
+    write_prefab("stand_in_car.json", "stand_in_car",
+                 _vehicle("Car blue", "car", 4.2, 1.8, 1.5, [0.15, 0.45, 0.95, 1], 1200, 0.34, [hit],
+                          comps_extra=[comp("HitParkingCar_A22")]))
+    loads = [obj("loadAmbulance", "LoadedAmbulance", pos=[0, 1.6, -1.2], active=False,
+                 comps=[comp("BoxCollider", size=[2.1, 2.0, 4.8], center=[0, 1.0, 0])], children=[
+                     obj("ambBody", "AmbulanceBody", comps=[mesh("box", [2.1, 2.0, 4.8], WHITE, (0, 1.0, 0))]),
+                     obj("ambStripe", "AmbulanceStripe", comps=[mesh("box", [2.12, 0.3, 4.82], RED, (0, 0.8, 0))])]),
+             obj("loadCar", "LoadedCar", pos=[0, 1.6, -1.2], children=[
+                 obj("lcBody", "LoadBody", comps=[mesh("box", [1.8, 0.7, 4.2], ORANGE, (0, 0.5, 0))])]),
+             obj("bed", "Bed", comps=[mesh("box", [2.5, 0.3, 6.0], [0.3, 0.3, 0.34, 1], (0, 1.45, -1.2))]),
+             obj("hitVolume", "HitVolume", comps=[comp("BoxCollider", size=[2.7, 2.0, 8.4], center=[0, 1.4, 0],
+                                                       isTrigger=True)])]
+    write_prefab("stand_in_truck.json", "stand_in_truck",
+                 _vehicle("Loaded truck", "truck", 8.0, 2.5, 3.0, [0.95, 0.6, 0.12, 1], 6000, 0.5, loads,
+                          comps_extra=[comp("HitParkingCar_A22")]))
+    write_prefab("stand_in_opponent.json", "stand_in_opponent",
+                 _vehicle("Opponent", "car", 4.2, 1.8, 1.5, [0.9, 0.15, 0.15, 1], 1200, 0.34, kinematic=True,
+                          comps_extra=[comp("CharterScript_A22")]))
+
+
+build_list = build
+
+
+def build():  # noqa: F811
+    build_list()
+    stand_ins()

@@ -12,13 +12,16 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "tests", "scenarios"
 CAR_LEVELS = {0, 2, 4, 6, 7, 9, 11, 13}
 TRUCK_BAYS = {1: "Bay L1", 5: "Bay L5"}
 PLATFORM = {8: "ParkAnim depot", 12: "ParkAnim depot", 10: "ParkAnim harbour"}
+GROUPS = {0: "PPL1", 1: "PPL5", 2: "PPL6", 4: "PPL5N", 5: "PPL6N", 6: "PPL7N", 7: "PPL8N", 9: "PPL10N",
+          11: "PPL11N", 13: "PPL8"}
 NAMES = ["first straddle", "truck delivery", "two rows", "harbour", "hill climb", "hill truck", "the bend",
          "opponents", "ambulance truck", "three rows", "long sail", "junction", "city delivery", "final test"]
 
 
 def drive_in(vehicle, bay, seconds=2.5):
+    # placed with its bumper at the bay's kerb stone, then pushed on with the gas button
     return [
-        "teleport-to \"%s\" \"%s\" 0.3" % (vehicle, bay),
+        "teleport-to \"%s\" \"%s/BayTouch\" 0.3" % (vehicle, bay),
         "frames 5",
         "press Gas",
         "seconds %s" % seconds,
@@ -55,16 +58,16 @@ def level_script(n):
     ]
     if n in CAR_LEVELS:
         lines += ["# the first car into the first bay hands over to the second car"]
-        lines += drive_in("Car blue_1", "Bay L%d first" % n)
+        lines += drive_in("Car blue_1", "%s/Bay L%d first" % (GROUPS[n], n))
         lines += ["frames 5",
                   "expect-int SelectedPlayer 1",
                   "expect-active \"Bay L%d final\" true" % n,
                   "# the second car into the final bay wins"]
-        lines += drive_in("Car blue_2", "Bay L%d final" % n)
+        lines += drive_in("Car blue_2", "%s/Bay L%d final" % (GROUPS[n], n))
     elif n in TRUCK_BAYS:
-        lines += drive_in("Car blue_3", TRUCK_BAYS[n])
+        lines += drive_in("Car blue_3", "%s/%s" % (GROUPS[n], TRUCK_BAYS[n]))
     elif n == 3:
-        lines += drive_in("Car blue_3", "Dock", 4)
+        lines += drive_in("Car blue_3", "L4Data/Dock", 4)
     else:
         lines += ["# the loading platform takes over and carries the vehicle into its bay",
                   "teleport-to \"Car blue_3\" \"%s\" 0.3" % PLATFORM[n],
