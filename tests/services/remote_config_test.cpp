@@ -1,0 +1,182 @@
+// The remote-configuration client against files and a loopback HTTP server: every broken
+// answer ends as Cached or Default with an error line, and the frame loop never waits.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/remote_config.h"
+#include "services/loopback_server.h"
+#include "services/services.h"
+#include "support/runtime_fixture.h"
+
+extern char** environ;
+
+namespace straddle {
+namespace {
+
+using RemoteConfig::Origin;
+namespace AppConfig = RemoteConfig::AppConfig;
+
+class RemoteConfigTest : public testing::RuntimeTest {
+protected:
+    void SetUp() override {
+        RemoteConfig::declare("AdsOnSetting", RemoteConfig::ValueType::Bool);
+        subscription_ = RemoteConfig::subscribeFetchCompleted([this](const RemoteConfig::FetchResponse& r) {
+            answers_.push_back(r.origin);
+        });
+    }
+    void TearDown() override {
+        services_.reset();
+        RemoteConfig::unsubscribeFetchCompleted(subscription_);
+    }
+    std::string dataDir() const { return (temp_.path() / "data").string(); }
+
+    /// Starts the services on a source and fetches; returns once the answer is delivered.
+    Origin fetchFrom(const std::string& source) {
+        answers_.clear();
+        services_.reset();
+        services_.emplace(rt_, ServiceOptions{source, "", dataDir(), RemoteTimeouts{1, 2, 1, 64 * 1024}});
+        RemoteConfig::fetch({}, {});
+        for (int i = 0; i < 10000 && answers_.empty(); ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(answers_.size(), 1u);
+        return answers_.empty() ? Origin::Default : answers_.back();
+    }
+    static bool errorLineContains(const std::string& part) {
+        for (auto& line : LogSink::get().recent())
+            if (line.rfind("E remote-config: fetch failed: ", 0) == 0 && line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::optional<Services> services_;
+    std::vector<Origin> answers_;
+    int subscription_ = 0;
+};
+
+TEST_F(RemoteConfigTest, AGoodHttpAnswerIsRemoteWithTypedValues) {
+    testing::LoopbackServer server;
+    EXPECT_EQ(fetchFrom(server.url("/good")), Origin::Remote);
+    EXPECT_TRUE(AppConfig::getBool("AdsOnSetting"));
+    EXPECT_EQ(AppConfig::getString("BannerId"), "b-1");
+    EXPECT_EQ(AppConfig::getInt("Level"), 3);
+    EXPECT_FLOAT_EQ(AppConfig::getFloat("Speed"), 1.5f);
+    EXPECT_EQ(AppConfig::getInt("BannerId", 7), 7);  // another type reads as the default
+    EXPECT_EQ(AppConfig::getString("Missing", "d"), "d");
+    EXPECT_EQ(LogSink::get().errorCount(), 0);
+}
+
+TEST_F(RemoteConfigTest, BrokenHttpAnswersAreFailedFetchesWithAReason) {
+    testing::LoopbackServer server;
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"/500", "HTTP status 500"}, Case{"/malformed", "not valid JSON"},
+                          Case{"/wrongtype", "value of \"AdsOnSetting\" is not a boolean"},
+                          Case{"/nested", "is not a boolean, number or text"}, Case{"/array", "not a JSON object"},
+                          Case{"/huge", "larger than 65536 bytes"}, Case{"/slow", "imeout"}}) {
+        LogSink::get().forget();
+        EXPECT_EQ(fetchFrom(server.url(c.path)), Origin::Default) << c.path;
+        EXPECT_TRUE(errorLineContains(c.reason)) << c.path;
+        EXPECT_FALSE(AppConfig::has("AdsOnSetting")) << c.path;
+    }
+}
+
+TEST_F(RemoteConfigTest, ASlowAnswerNeverHoldsUpTheFrameLoop) {
+    testing::LoopbackServer server;
+    services_.emplace(rt_, ServiceOptions{server.url("/slow"), "", dataDir(), RemoteTimeouts{1, 2, 1, 64 * 1024}});
+    RemoteConfig::fetch({}, {});
+    long long before = Time::frame();
+    frames(30);  // half a second of frames while the server stalls
+    EXPECT_EQ(Time::frame(), before + 30);
+    EXPECT_TRUE(answers_.empty());
+    EXPECT_TRUE(services_->remoteConfig().fetching());
+}
+
+TEST_F(RemoteConfigTest, AFailedFetchFallsBackToTheLastGoodAnswer) {
+    testing::LoopbackServer server;
+    ASSERT_EQ(fetchFrom(server.url("/good")), Origin::Remote);
+    EXPECT_EQ(fetchFrom(server.url("/500")), Origin::Cached);
+    EXPECT_TRUE(AppConfig::getBool("AdsOnSetting"));
+    EXPECT_EQ(fetchFrom(server.url("/wrongtype")), Origin::Cached);  // the bad answer did not replace it
+    EXPECT_EQ(AppConfig::getString("BannerId"), "b-1");
+}
+
+TEST_F(RemoteConfigTest, FilesAndOtherSources) {
+    struct Case {
+        std::string source;
+        Origin origin;
+        const char* reason;  // null: no error line
+    };
+    std::string good = temp_.file("good.json", R"({"AdsOnSetting": false, "MoreApps": "https://example.org"})");
+    for (const Case& c : {Case{good, Origin::Remote, nullptr}, Case{"file://" + good, Origin::Remote, nullptr},
+                          Case{"", Origin::Default, nullptr},
+                          Case{(temp_.path() / "none.json").string(), Origin::Default, "cannot read"},
+                          Case{"ftp://127.0.0.1/x.json", Origin::Default, "unsupported address"}}) {
+        std::filesystem::remove_all(dataDir());
+        LogSink::get().forget();
+        EXPECT_EQ(fetchFrom(c.source), c.origin) << c.source;
+        if (c.reason) EXPECT_TRUE(errorLineContains(c.reason)) << c.source;
+        else EXPECT_EQ(LogSink::get().errorCount(), 0) << c.source;
+    }
+}
+
+TEST_F(RemoteConfigTest, ADamagedCacheCountsAsNone) {
+    temp_.file("data/remote-config.json", "{ not json");
+    EXPECT_EQ(fetchFrom((temp_.path() / "none.json").string()), Origin::Default);
+    EXPECT_TRUE(errorLineContains("cache unusable"));
+}
+
+TEST_F(RemoteConfigTest, WithoutServicesAFetchNeverAnswers) {
+    RemoteConfig::fetch({}, {});
+    frames(5);
+    EXPECT_TRUE(answers_.empty());
+}
+
+/// A self-signed certificate is refused: TLS verification is on.
+TEST_F(RemoteConfigTest, ASelfSignedHttpsServerIsRefused) {
+    if (std::system("command -v openssl > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
+    std::string key = (temp_.path() / "key.pem").string(), cert = (temp_.path() / "cert.pem").string();
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
+                       " -out " + cert + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot make a certificate";
+    int port;
+    {  // a free port on loopback
+        testing::LoopbackServer probe;
+        port = std::stoi(probe.url("").substr(std::string("http://127.0.0.1:").size()));
+    }
+    std::string portText = std::to_string(port);
+    std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + portText,
+                                     "-cert", cert, "-key", key, "-www"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawnp(&pid, "openssl", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) GTEST_SKIP() << "cannot start openssl s_server";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Origin origin = fetchFrom("https://127.0.0.1:" + portText + "/");
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(origin, Origin::Default);
+    bool certificateComplaint = errorLineContains("certificate") || errorLineContains("SSL");
+    EXPECT_TRUE(certificateComplaint);
+}
+
+}  // namespace
+}  // namespace straddle
