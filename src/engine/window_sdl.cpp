@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -160,7 +161,11 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
         window_ = nullptr;
         return false;
     };
-    if (!attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 4) && !attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0) &&
+    // Multisampling smooths the low-poly edges; STRADDLE_MSAA=0 turns it off on slow renderers.
+    const char* msaa = std::getenv("STRADDLE_MSAA");
+    int samples = msaa ? std::clamp(std::atoi(msaa), 0, 16) : 4;
+    if (!(samples > 0 && attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, samples)) &&
+        !attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0) &&
         !attempt(SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0)) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         return false;
