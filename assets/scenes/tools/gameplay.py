@@ -189,7 +189,8 @@ def anchor(aid, pos, rot, up=CAR_Y):
 
 def elevate_buttons(car_id, k, shown):
     """The stand-up and sit-down pair of one car, on a canvas that hides with the car."""
-    return canvas(car_id + "_ui", "Car%d UI" % k, sort=2, children=[
+    # under the game canvas, so the mission dialog and the dialogs cover these buttons
+    return canvas(car_id + "_ui", "Car%d UI" % k, sort=-1, children=[
         obj("elevBtns%d" % k, "ElevateButtons%d" % k, active=shown, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
             children=[
                 button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
@@ -273,11 +274,11 @@ def game_ui():
         panel("missionBox", "MissionBox", anchor=(0.5, 0.5), pos=(0, -60), size=(1100, 560), radius=40, children=[
             label("missionTitle", "MISSION", pos=(0, 200), size=(1000, 110), font=80, bold=True, color=YELLOW),
             label("missionText1", "Bring every vehicle into its parking bay before time runs out.", pos=(0, 90),
-                  size=(1050, 70), font=38),
+                  size=(1060, 70), font=31),
             label("missionText2", "Stand up to drive over the parked cars, sit down again to park.", pos=(0, 30),
-                  size=(1050, 70), font=38),
+                  size=(1060, 70), font=31),
             label("missionText3", "Four strikes on parked cars and the mission fails.", pos=(0, -30),
-                  size=(1050, 70), font=38, color=[1, 0.75, 0.7, 1]),
+                  size=(1060, 70), font=31, color=[1, 0.75, 0.7, 1]),
             button("btnStart", "START", name="Start", pos=(0, -175), size=(420, 140), font=64,
                    on_click=[bind(P, "missionstart_A22", "StartMission")]),
         ])])
@@ -287,9 +288,9 @@ def game_ui():
         panel("directionBox", "DirectionBox", size=(1100, 520), radius=40, children=[
             label("directionTitle", "HOW TO DRIVE", pos=(0, 180), size=(1000, 100), font=70, bold=True, color=YELLOW),
             label("directionText1", "Left and right arrows steer, green drives, red reverses.", pos=(0, 60),
-                  size=(1050, 70), font=38),
-            label("directionText2", "The guidance arrow points at the next gate.", pos=(0, 0), size=(1050, 70),
-                  font=38),
+                  size=(1060, 70), font=31),
+            label("directionText2", "The guidance arrow points at the next gate.", pos=(0, 0), size=(1060, 70),
+                  font=31),
             button("btnDirectionsOk", "OK", name="Directions OK", pos=(0, -160), size=(320, 130),
                    on_click=[bind(P, "PanelsHandler_A22", "PlayGame")])])])
     parking = panel("parkingBar", "ParkingBar", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 120), size=(800, 130),
@@ -302,7 +303,7 @@ def game_ui():
     def dialog(id_, name, title, colour, lines, buttons, active=False):
         kids = [label(id_ + "_title", title, pos=(0, 190), size=(1000, 120), font=84, bold=True, color=colour)]
         for k, t in enumerate(lines):
-            kids.append(label("%s_line%d" % (id_, k), t, pos=(0, 80 - 60 * k), size=(1000, 70), font=40,
+            kids.append(label("%s_line%d" % (id_, k), t, pos=(0, 80 - 60 * k), size=(1060, 70), font=34,
                               name="%s line %d" % (name, k)))
         n = len(buttons)
         for k, (bid, text, op, col) in enumerate(buttons):
