@@ -68,6 +68,7 @@ protected:
     void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60.0 - 1e-9))); }
 
     GameObject& object(const std::string& name) {
+        if (!rt_.scene()) throw std::runtime_error("no scene loaded (looking for " + name + ")");
         for (auto& o : rt_.scene()->objects())
             if (o->name() == name) return *o;
         for (auto& o : rt_.persistentObjects())
