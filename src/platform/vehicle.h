@@ -4,6 +4,7 @@
 // numbers come from prefab files.
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/input.h"
@@ -33,17 +34,22 @@ class VehicleController : public Component {
     STRADDLE_COMPONENT(VehicleController)
     ~VehicleController() override;
 
-    /// "car", "truck" or "ship": picks default tuning; any field below overrides it.
+    /// "car", "truck" or "ship": picks the default tuning (and the body's mass unless that is
+    /// set); every tuning field a scene, prefab or code sets overrides it.
     std::string kind = "car";
     float maxSteerAngle = 35;      ///< degrees at full steering input
-    float motorForce = 6000;       ///< N per driven wheel at full throttle
-    float brakeForce = 9000;       ///< N per wheel at full brake
+    float motorForce = 1500;       ///< N per driven wheel at full throttle (a ship: thrust)
+    float brakeForce = 3000;       ///< N per wheel at full brake
     float maxSpeed = 25;           ///< m/s forward; reverse is a third of it
     float suspensionStiffness = 30, suspensionDamping = 4.4f, suspensionCompression = 2.3f;
     float frictionSlip = 2.0f;
     float rollInfluence = 0.1f;
     /// Ships float on the water plane at this height instead of rolling on wheels.
     float waterLevel = 0;
+    float hullLength = 8, hullWidth = 3;  ///< m, the footprint that floats
+    float floatDraft = 0.5f;              ///< m the hull sits below the water at rest
+    float waterDrag = 0.4f;               ///< per second, along the hull; sideways is much more
+    float rudderTorque = 40000;           ///< N m at full rudder and speed
 
     // Inputs, written by the input components every physics step.
     float steerInput = 0;      ///< -1 (left) .. 1 (right)
@@ -55,19 +61,31 @@ class VehicleController : public Component {
     float speed() const;
     /// Puts the vehicle upright where it is, at rest.
     void resetVehicle();
+    /// -1 reverse, 0 neutral, 1.. forward gears by speed.
     int gear() const;
     int wheelsOnGround() const;
     RigidBody* body() const;
 
     void onCreate() override;
+    void onEnable() override;
     void onPhysicsStep() override;
     void onDisable() override;
 
     struct Native;
     Native* native() const { return native_; }
 
+    // Tuning fields as scene files see them: a value set there is kept over the kind's default.
+    template <float VehicleController::*M> float tuned() const { return this->*M; }
+    template <float VehicleController::*M> void setTuned(float v) {
+        this->*M = v;
+        overridden_.push_back(M);
+    }
+    bool overridden(float VehicleController::*m) const;
+
 private:
+    void applyKindDefaults();
     Native* native_ = nullptr;
+    std::vector<float VehicleController::*> overridden_;
 };
 
 /// Reads the named axes and drives its target.
@@ -99,6 +117,8 @@ class VehicleDamage : public Component {
     bool enableRepairKey = false;
     Key repairKey = Key::R;
     float damage = 0;  ///< 0 intact .. 1 wrecked
+    float minImpactSpeed = 2;   ///< m/s of closing speed that does no harm
+    float damagePerSpeed = 0.02f;  ///< damage per m/s above that
     void repair() { damage = 0; }
     void onUpdate() override;
     void onCollisionEnter(const Collision& c) override;
@@ -138,7 +158,13 @@ class CameraController : public Component {
     void onLateUpdate() override;
 
 private:
+    void smoothFollow(float dt);
+    void fixedPosition();
+    void orbit();
     bool snapNext_ = true;
+    float yaw_ = 0, height_ = 0;
+    int dragTouch_ = -1;
+    Vec2 dragLast_{};
 };
 
 template <> struct FieldTraits<CameraController::Mode> {

@@ -282,6 +282,7 @@ void PhysicsWorld::flush() {
         c->object->setWorldTransform(frame);
         c->object->setInterpolationWorldTransform(frame);
         dynamics_->updateSingleAabb(c->object.get());
+        wakeTouching(c->object.get());
     }
     // A collider rescaled above waits for its rebuild here.
     for (size_t i = 0; i < dirtyColliders_.size(); ++i) resolveCollider(*dirtyColliders_[i]);
@@ -402,6 +403,7 @@ void PhysicsWorld::rebuildBody(RigidBody::Native& b) {
         applySettings(b);
         dynamics_->updateSingleAabb(b.rigid.get());
         if (!rb.kinematic()) b.rigid->activate(true);
+        wakeTouching(b.rigid.get());
     }
     for (auto* c : b.triggers) {
         if (c->inWorld) continue;
@@ -446,8 +448,22 @@ void PhysicsWorld::setupStandalone(Collider::Native& c, ColliderRole role) {
     standalone_.push_back(&c);
 }
 
+void PhysicsWorld::wakeTouching(const btCollisionObject* object) {
+    // Bullet leaves a sleeping body hanging in the air when what held it goes away.
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == object ? m->getBody1()
+                                         : m->getBody1() == object ? m->getBody0()
+                                                                   : nullptr;
+        if (!other) continue;
+        if (auto* r = const_cast<btRigidBody*>(btRigidBody::upcast(other)); r && !r->isStaticOrKinematicObject())
+            r->activate(true);
+    }
+}
+
 void PhysicsWorld::tearDownStandalone(Collider::Native& c) {
     if (c.object && c.inWorld) {
+        wakeTouching(c.object.get());
         if (auto* r = btRigidBody::upcast(c.object.get()))
             dynamics_->removeRigidBody(r);
         else
@@ -475,6 +491,7 @@ void PhysicsWorld::removeBodyFromWorld(RigidBody::Native& b) {
         c->inWorld = false;
     }
     if (!b.inWorld) return;
+    wakeTouching(b.rigid.get());
     dynamics_->removeRigidBody(b.rigid.get());
     b.inWorld = false;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
@@ -607,6 +624,7 @@ void PhysicsWorld::followCodeMoves(RigidBody::Native& b) {
         c->local = frameInv * colliderFrame(*c->collider, c->shapeOffset);
     }
     if (moved) {
+        wakeTouching(b.rigid.get());
         b.compound->recalculateLocalAabb();
         if (!rb.kinematic()) {
             applyMass(b);

@@ -169,6 +169,7 @@ private:
     void followCodeMoves(RigidBody::Native& b);
     void placeBodyTriggers(RigidBody::Native& b);
     void syncBack();
+    void wakeTouching(const btCollisionObject* object);
     void gatherContacts(std::vector<Contact>& out);
     void deliverContacts(std::vector<Contact>& now);
     void forgetCollider(Collider::Native& c);

@@ -1,0 +1,56 @@
+#pragma once
+// The Bullet side of a vehicle controller: a btRaycastVehicle on the body, its wheels taken
+// from the Wheel components below it every physics step.
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "platform/vehicle.h"
+
+namespace straddle {
+
+/// Wheel rays that see only what a tyre can stand on: never the vehicle itself, never a
+/// trigger-only volume (the stock raycaster drops the hit and the wheel floats).
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject* chassis_;
+};
+
+struct VehicleController::Native : StepListener {
+    struct WheelState {
+        Wheel* wheel = nullptr;
+        GameObject* visual = nullptr;
+        Quat visualRest{};  ///< the visual's rotation in the chassis frame when first seen
+    };
+
+    Native(VehicleController& owner, PhysicsWorld& world) : owner(owner), world(world) {}
+    ~Native() override;
+
+    /// Builds or drops the Bullet vehicle so that it matches the body; false when there is none.
+    bool attach();
+    void detach();
+    void syncWheels(float dt);
+    void drive(float dt);
+    void floatOnWater(float dt);
+    void afterStep(float dt) override;
+    btTransform chassisFrame() const;
+
+    VehicleController& owner;
+    PhysicsWorld& world;
+    btRigidBody* chassis = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::vector<WheelState> wheels;
+    bool listening = false;
+};
+
+}  // namespace straddle
