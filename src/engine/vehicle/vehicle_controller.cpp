@@ -395,9 +395,11 @@ void VehicleController::Native::floatOnWater(float dt) {
     force -= right * (across * mass * v.waterDrag * 6.0f);
     chassis->applyCentralForce(force);
     float bite = std::clamp(along / 3.0f, -1.0f, 1.0f);
+    // Water damps turning in proportion to the hull's own inertia: about two per second.
     btVector3 ang = chassis->getAngularVelocity();
-    btVector3 torque = up * (steer * v.rudderTorque * bite);
-    torque -= ang * (mass * 2.0f);
+    btVector3 inv = chassis->getInvInertiaDiagLocal();
+    float yawInertia = inv.y() > 0 ? 1.0f / inv.y() : mass;
+    btVector3 torque = up * (steer * v.rudderTorque * bite - ang.dot(up) * yawInertia * 2.0f);
     chassis->applyTorque(torque);
     (void)dt;
 }
