@@ -1,0 +1,35 @@
+#pragma once
+// The on-screen steering control (left and right). Its class-wide SteeringEular is the
+// steering value that the touch input adapter passes on unclamped.
+
+#include "platform/component.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace straddle {
+
+class Controlshorizontal : public Component {
+    STRADDLE_COMPONENT(Controlshorizontal)
+    /// The published value, about -1 .. 1; lives for the whole run, set to 0 when a control starts.
+    static inline float SteeringEular = 0;
+
+    Rect LeftRect{};    ///< touch area of the negative half, pixels from the top left
+    Rect RightRect{};   ///< touch area of the positive half, pixels from the top left
+    float Steeringtemp = 0;  ///< current value
+    bool left = false;   ///< upward ramp running (set by the positive half)
+    bool right = false;  ///< downward ramp running (set by the negative half)
+    /// Keys that act like the negative and positive halves.
+    Key negativeKey = Key::Left;
+    Key positiveKey = Key::Right;
+
+    void OnBtnRightPress();
+    void OnBtnLeftPress();
+    void OnBtnRightRelease();
+    void OnBtnLeftRelease();
+
+    void onStart() override;
+    void onUpdate() override;
+};
+
+}  // namespace straddle

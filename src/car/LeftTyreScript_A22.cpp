@@ -1,0 +1,13 @@
+#include "car/LeftTyreScript_A22.h"
+
+#include "car/MoverStep.h"
+
+namespace straddle {
+
+STRADDLE_REGISTER(LeftTyreScript_A22) {
+    type.field("speed", &LeftTyreScript_A22::speed);
+}
+
+void LeftTyreScript_A22::onUpdate() { movers::moveInOwnAxes(*this, {speed, 0, 0}); }
+
+}  // namespace straddle

@@ -1,0 +1,13 @@
+#include "car/LerpBody_A22.h"
+
+#include "car/MoverStep.h"
+
+namespace straddle {
+
+STRADDLE_REGISTER(LerpBody_A22) {
+    type.field("speed", &LerpBody_A22::speed);
+}
+
+void LerpBody_A22::onUpdate() { movers::moveInOwnAxes(*this, {0, speed, 0}); }
+
+}  // namespace straddle

@@ -1,0 +1,13 @@
+#include "car/LerpTwo_A22.h"
+
+#include "car/MoverStep.h"
+
+namespace straddle {
+
+STRADDLE_REGISTER(LerpTwo_A22) {
+    type.field("speed", &LerpTwo_A22::speed);
+}
+
+void LerpTwo_A22::onUpdate() { movers::moveInOwnAxes(*this, {0, speed, 0}); }
+
+}  // namespace straddle

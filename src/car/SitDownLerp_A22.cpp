@@ -1,0 +1,13 @@
+#include "car/SitDownLerp_A22.h"
+
+#include "car/MoverStep.h"
+
+namespace straddle {
+
+STRADDLE_REGISTER(SitDownLerp_A22) {
+    type.field("speed", &SitDownLerp_A22::speed);
+}
+
+void SitDownLerp_A22::onUpdate() { movers::moveInOwnAxes(*this, {0, speed, 0}); }
+
+}  // namespace straddle

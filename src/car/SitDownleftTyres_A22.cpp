@@ -1,0 +1,13 @@
+#include "car/SitDownleftTyres_A22.h"
+
+#include "car/MoverStep.h"
+
+namespace straddle {
+
+STRADDLE_REGISTER(SitDownleftTyres_A22) {
+    type.field("speed", &SitDownleftTyres_A22::speed);
+}
+
+void SitDownleftTyres_A22::onUpdate() { movers::moveInOwnAxes(*this, {speed, 0, 0}); }
+
+}  // namespace straddle

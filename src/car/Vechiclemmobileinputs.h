@@ -1,0 +1,37 @@
+#pragma once
+// The touch input adapter: every physics step it turns the steering and pedal controls' values
+// into the steering, throttle, brake and handbrake inputs of its target car. With
+// `continuousForwardAndReverse` one pedal both drives and brakes: pushing against the direction
+// the car rolls brakes first.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+namespace straddle {
+
+class VehicleController;
+
+class Vechiclemmobileinputs : public Component {
+    STRADDLE_COMPONENT(Vechiclemmobileinputs)
+    VehicleController* target = nullptr;  ///< the car it drives; its own object's when unset
+    bool continuousForwardAndReverse = true;
+    std::string handbrakeAxis = "Jump";   ///< named input axis, clamped to 0..1
+    Key resetVehicleKey = Key::Return;
+    bool m_doReset = false;  ///< reset asked for; done at the next physics step
+
+    struct Pedals {
+        float throttle = 0;
+        float brake = 0;
+    };
+    /// Throttle and brake from the pedal value and the car's signed speed (m/s, forward positive).
+    static Pedals forwardAndReverse(float pedal, float speed);
+
+    void onEnable() override;
+    void onUpdate() override;
+    void onPhysicsStep() override;
+};
+
+}  // namespace straddle
