@@ -113,12 +113,18 @@ void CameraController::orbit() {
     float minDistance = std::clamp(orbitMinDistance, 0.0f, orbitDistance);
     float distance = orbitDistance;
     // Something between the vehicle and the camera pulls the camera in, never closer than the
-    // minimum distance (the ray starts there, clear of the vehicle).
+    // minimum distance; the vehicle's own colliders are looked through.
     RaycastHit hit;
-    Vec3 start = centre + back * minDistance;
-    if (orbitDistance > minDistance && Physics::raycast(start, back, orbitDistance - minDistance, hit) &&
-        !isWithin(hit.object, target))
-        distance = std::max(minDistance, minDistance + hit.distance - kOrbitWallGap);
+    float travelled = 0;
+    for (int tries = 0; tries < 4 && travelled < orbitDistance; ++tries) {
+        if (!Physics::raycast(centre + back * travelled, back, orbitDistance - travelled, hit)) break;
+        if (isWithin(hit.object, target)) {
+            travelled += hit.distance + 0.01f;
+            continue;
+        }
+        distance = std::clamp(travelled + hit.distance - kOrbitWallGap, minDistance, orbitDistance);
+        break;
+    }
     transform().setPosition(centre + back * distance);
     transform().lookAt(centre);
 }

@@ -1,0 +1,89 @@
+// The kit's camera controller in its three modes, and bodies that outlive a scene.
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "platform/vehicle.h"
+#include "support/runtime_fixture.h"
+
+namespace straddle {
+namespace {
+
+using testing::RuntimeTest;
+
+class CameraModes : public RuntimeTest {
+protected:
+    void SetUp() override {
+        loadObjects(R"([
+          {"id": "target", "name": "Target", "position": [0, 0, 0]},
+          {"id": "post", "name": "Post", "position": [20, 5, 0]},
+          {"id": "seat", "name": "Seat", "parent": "#target", "position": [0, 1.2, 0.3]},
+          {"id": "cam", "name": "Cam", "components": [{"type": "CameraController", "target": "#target",
+            "fixedPositionTarget": "#post", "followDistance": 10, "followHeight": 5,
+            "orbitDistance": 10, "orbitMinDistance": 4, "orbitYaw": 0, "orbitPitch": 0}]}])");
+    }
+    CameraController& cam() { return component<CameraController>("Cam"); }
+    Transform& camPose() { return object("Cam").transform(); }
+};
+
+TEST_F(CameraModes, SmoothFollowStartsBehindTheTargetAndLagsUntilReset) {
+    frames(1);
+    EXPECT_LT(distance(camPose().position(), Vec3{0, 5, -10}), 1e-3f);
+    object("Target").transform().setEulerAngles({0, 90, 0});  // now faces +x: behind is -x
+    frames(1);
+    EXPECT_GT(camPose().position().z, -10.5f);
+    EXPECT_LT(camPose().position().x, -0.1f);  // turning, not there yet
+    EXPECT_GT(camPose().position().x, -9.0f);
+    cam().resetSmoothFollow();
+    frames(1);
+    EXPECT_LT(distance(camPose().position(), Vec3{-10, 5, 0}), 1e-3f);
+    EXPECT_GT(camPose().forward().x, 0.8f);  // looking at the target
+}
+
+TEST_F(CameraModes, FixedPositionSitsOnItsPointAndLooksAtTheTarget) {
+    cam().mode = CameraController::Mode::FixedPosition;
+    frames(1);
+    EXPECT_LT(distance(camPose().position(), Vec3{20, 5, 0}), 1e-4f);
+    EXPECT_LT(camPose().forward().x, -0.9f);
+    // A point on the vehicle (a driver's seat) looks the way the vehicle faces.
+    cam().fixedPositionTarget = &object("Seat");
+    frames(1);
+    EXPECT_LT(distance(camPose().position(), Vec3{0, 1.2f, 0.3f}), 1e-4f);
+    EXPECT_GT(camPose().forward().z, 0.99f);
+}
+
+TEST_F(CameraModes, OrbitKeepsItsDistanceClampsPitchAndComesInFrontOfAWall) {
+    cam().mode = CameraController::Mode::Orbit;
+    cam().orbitPitch = 80;  // beyond the 60 degree limit
+    frames(1);
+    EXPECT_FLOAT_EQ(cam().orbitPitch, 60);
+    EXPECT_NEAR(distance(camPose().position(), {0, 0, 0}), 10, 1e-3f);
+    cam().orbitPitch = 0;
+    auto* wall = Objects::create("Wall");
+    wall->transform().setPosition({0, 0, -7});
+    wall->addComponent<BoxCollider>()->size = {10, 10, 1};
+    frames(1);
+    EXPECT_NEAR(camPose().position().z, -6.3f, 0.05f);
+    wall->transform().setPosition({0, 0, -2});  // inside the minimum distance: the minimum holds
+    frames(1);
+    EXPECT_NEAR(camPose().position().z, -4.0f, 0.05f);
+}
+
+class PersistentBodies : public RuntimeTest {};
+
+TEST_F(PersistentBodies, ABodyKeptAcrossScenesLandsOnTheNextScenesGround) {
+    loadObjects(R"([
+      {"id": "ground", "name": "Ground", "components": [{"type": "BoxCollider", "size": [50, 1, 50], "center": [0, -0.5, 0]}]},
+      {"id": "box", "name": "Keeper", "position": [0, 0.5, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}])");
+    object("Keeper").keepAcrossScenes();
+    seconds(1);
+    loadObjects(R"([
+      {"id": "floor", "name": "Floor", "position": [0, -3, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50], "center": [0, -0.5, 0]}]}])");
+    seconds(2);
+    EXPECT_NEAR(object("Keeper").transform().position().y, -2.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.object->name(), "Keeper");
+}
+
+}  // namespace
+}  // namespace straddle
