@@ -38,6 +38,9 @@ bool sample(const std::vector<Keyframe>& keys, float t, Has has, Get get, Vec3& 
     return true;
 }
 
+/// Frame times summed in single precision fall a hair short of a clip's end.
+constexpr float kEndSlack = 1e-4f;
+
 /// `t` folded into 0..period; a non-positive period leaves it at 0.
 float wrap(float t, float period) {
     if (period <= 0) return 0;
@@ -51,7 +54,7 @@ float Animator::length() const { return keys.empty() ? 0.0f : keys.back().time; 
 
 bool Animator::finished() const {
     if (loop || keys.empty()) return false;
-    return speed >= 0 ? time >= length() : time <= 0;
+    return speed >= 0 ? time >= length() - kEndSlack : time <= kEndSlack;
 }
 
 Vec3 Animator::positionAt(float t) const {
@@ -92,6 +95,8 @@ void Animator::onUpdate() {
     time += step;
     if (loop)
         time = length() > 0 ? wrap(time, length()) : 0.0f;
+    else if (finished())
+        time = speed >= 0 ? length() : 0.0f;  // land exactly on the end key
     else
         time = std::clamp(time, 0.0f, length());
     apply();
@@ -127,7 +132,7 @@ Vec3 PositionTween::positionAt(float seconds) const {
 bool PositionTween::finished() const {
     if (loop) return false;
     float span = duration <= 0 ? 0.0f : duration * (pingPong ? 2.0f : 1.0f);
-    return elapsed - delay >= span;
+    return elapsed - delay >= span - kEndSlack;
 }
 
 void PositionTween::onEnable() {
@@ -139,7 +144,8 @@ void PositionTween::onUpdate() {
     float step = Time::delta();
     if (step == 0 || finished()) return;
     elapsed += step;
-    transform().setLocalPosition(positionAt(elapsed));
+    // Arriving lands exactly on the end point, not a rounding short of it.
+    transform().setLocalPosition(finished() ? (pingPong ? from : to) : positionAt(elapsed));
 }
 
 }  // namespace straddle

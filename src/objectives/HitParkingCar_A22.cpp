@@ -1,5 +1,6 @@
 #include "objectives/HitParkingCar_A22.h"
 
+#include "gameplay/PanelsHandler_A22.h"
 #include "objectives/ObjectiveSteps.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -64,7 +65,7 @@ void HitParkingCar_A22::spawnEffect(const std::string& prefab) {
 
 Sequence HitParkingCar_A22::showMissionFailed() {
     co_await wait(kFailureDelay);
-    objectives::callOperation(need(MainCamera, "MainCamera"), "PanelsHandler_A22", "Dia_Failed");
+    need(need(MainCamera, "MainCamera").getComponent<PanelsHandler_A22>(), "PanelsHandler_A22").Dia_Failed();
 }
 
 }  // namespace straddle

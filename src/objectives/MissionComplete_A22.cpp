@@ -1,6 +1,6 @@
 #include "objectives/MissionComplete_A22.h"
 
-#include "objectives/ObjectiveSteps.h"
+#include "gameplay/PanelsHandler_A22.h"
 
 namespace straddle {
 
@@ -20,7 +20,7 @@ void MissionComplete_A22::onTriggerEnter(Collider& other) {
 
 Sequence MissionComplete_A22::showMissionComplete() {
     co_await wait(kSuccessDelay);
-    objectives::callOperation(need(MainCamera, "MainCamera"), "PanelsHandler_A22", "Dia_Success");
+    need(need(MainCamera, "MainCamera").getComponent<PanelsHandler_A22>(), "PanelsHandler_A22").Dia_Success();
 }
 
 }  // namespace straddle

@@ -5,7 +5,6 @@
 #include "objectives/HitParkingCar_A22.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "platform/registry.h"
 #include "platform/settings.h"
 #include "state/keys.h"
 
@@ -26,20 +25,6 @@ void hideTagged(std::string_view tag) {
     // Only active objects can be found; when none is, the object is hidden already, which is
     // what hiding asks for. A later stage's bay must not stall on an arrow an earlier one hid.
     if (GameObject* found = Find::byTag(tag)) found->hide();
-}
-
-Component& componentOf(GameObject& object, std::string_view type) {
-    Component* c = object.getComponent(type);
-    if (!c) throw SceneError("missing " + std::string(type) + " on \"" + object.name() + "\"");
-    return *c;
-}
-
-void callOperation(GameObject& object, std::string_view type, std::string_view operation) {
-    Component& c = componentOf(object, type);
-    const OperationInfo* op = c.type().operation(operation);
-    if (!op || op->arg != ArgKind::None)
-        throw SceneError("missing operation " + std::string(type) + "." + std::string(operation));
-    op->call(c, OpArg{});
 }
 
 RigidBody* bodyOf(GameObject& object) {

@@ -1,6 +1,6 @@
 #pragma once
 // Steps the objective behaviours share: finding what a reaction relies on, holding a car still,
-// handing the game to the next car, and calling behaviours of other subsystems by name.
+// and handing the game to the next car.
 
 #include <exception>
 #include <string_view>
@@ -21,12 +21,6 @@ bool isPlayerCar(const GameObject& object);
 GameObject& tagged(std::string_view tag);
 /// Hides the active object with this tag; one that is hidden already is left as it is.
 void hideTagged(std::string_view tag);
-
-/// The first component of the registered type on `object`; throws SceneError when missing.
-Component& componentOf(GameObject& object, std::string_view type);
-/// Runs a public no-argument operation of the behaviour `type` on `object`, as a button
-/// would; throws SceneError when the behaviour or the operation is missing.
-void callOperation(GameObject& object, std::string_view type, std::string_view operation);
 
 /// The rigid body that carries `object` (its own or the nearest one above it), or null.
 class RigidBody* bodyOf(GameObject& object);

@@ -1,5 +1,6 @@
 #include "objectives/ParkAnimContt_MG22.h"
 
+#include "car/Controlsvertical.h"
 #include "gameplay/TimeManager_A22.h"
 #include "gameplay/missionstart_A22.h"
 #include "objectives/Carposeeee_MG22.h"
@@ -28,13 +29,17 @@ void ParkAnimContt_MG22::onTriggerEnter(Collider& other) {
     GameObject& mainCamera = objectives::tagged("MainCamera");
     auto& mission = need(mainCamera.getComponent<missionstart_A22>(), "missionstart_A22");
     need(mission.gamecontrols, "gamecontrols").hide();
-    objectives::callOperation(need(racebtn, "racebtn"), "Controlsvertical", "OnBtnRightRelease");
+    pedal().OnBtnRightRelease();
     placeOnCarrier(trigger);
     startSequence("Animparkdelay", Animparkdelay());
     playLoadingScene(trigger);
     need(mainCamera.getComponent<TimeManager_A22>(), "TimeManager_A22").disable();
     // Once is enough: the trigger reacts no more.
     need(trigger.getComponent<BoxCollider>(), "BoxCollider on the ParkAnim trigger").disable();
+}
+
+Controlsvertical& ParkAnimContt_MG22::pedal() const {
+    return need(need(racebtn, "racebtn").getComponent<Controlsvertical>(), "Controlsvertical on racebtn");
 }
 
 void ParkAnimContt_MG22::placeOnCarrier(GameObject& trigger) {
@@ -66,7 +71,7 @@ void ParkAnimContt_MG22::playLoadingScene(GameObject& trigger) {
 Sequence ParkAnimContt_MG22::Animparkdelay() {
     co_await wait(kPedalDelay);
     objectives::release(need(car, "car"));
-    objectives::callOperation(need(racebtn, "racebtn"), "Controlsvertical", "OnBtnRightPress");
+    pedal().OnBtnRightPress();
 }
 
 }  // namespace straddle

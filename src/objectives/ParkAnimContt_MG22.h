@@ -11,6 +11,8 @@
 
 namespace straddle {
 
+class Controlsvertical;
+
 class ParkAnimContt_MG22 : public Component {
     STRADDLE_COMPONENT(ParkAnimContt_MG22)
     /// The car that is placed and carried; has a rigid body.
@@ -23,6 +25,7 @@ class ParkAnimContt_MG22 : public Component {
     void onTriggerEnter(Collider& other) override;
 
 private:
+    Controlsvertical& pedal() const;
     void placeOnCarrier(GameObject& trigger);
     void playLoadingScene(GameObject& trigger);
     Sequence Animparkdelay();

@@ -1,5 +1,7 @@
 #include "objectives/Parking_A22.h"
 
+#include "car/VehicleManager.h"
+#include "gameplay/PanelsHandler_A22.h"
 #include "gameplay/SmoothFollow.h"
 #include "objectives/ObjectiveSteps.h"
 #include "platform/animation.h"
@@ -75,7 +77,7 @@ void Parking_A22::secondCarParked(GameObject& car) {
     GameObject& mainCamera = objectives::tagged("MainCamera");
     need(mainCamera.getComponent<CameraController>(), "CameraController on the main camera").disable();
     need(mainCamera.getComponent<SmoothFollow>(), "SmoothFollow on the main camera").enable();
-    objectives::callOperation(objectives::tagged("VManager"), "VehicleManager", "selectoffvehicle");
+    need(objectives::tagged("VManager").getComponent<VehicleManager>(), "VehicleManager").selectoffvehicle();
     objectives::resetPlayers();
     startSequence("displayfirstcam", displayfirstcam());
     startSequence("success", success());
@@ -105,7 +107,7 @@ Sequence Parking_A22::displaysecondcam() {
 
 Sequence Parking_A22::success() {
     co_await wait(kSuccessDelay);
-    objectives::callOperation(objectives::tagged("MainCamera"), "PanelsHandler_A22", "Dia_Success");
+    need(objectives::tagged("MainCamera").getComponent<PanelsHandler_A22>(), "PanelsHandler_A22").Dia_Success();
 }
 
 }  // namespace straddle

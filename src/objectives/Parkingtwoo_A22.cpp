@@ -1,6 +1,8 @@
 #include "objectives/Parkingtwoo_A22.h"
 
+#include "car/Controlsvertical.h"
 #include "gameplay/Objconttt_A22.h"
+#include "gameplay/PanelsHandler_A22.h"
 #include "gameplay/TimeManager_A22.h"
 #include "gameplay/missionstart_A22.h"
 #include "objectives/CheckpointController_MG22.h"
@@ -61,7 +63,7 @@ void Parkingtwoo_A22::finalParked(GameObject& car) {
     need(mission.gamecontrols, "gamecontrols").hide();
     need(mission.parkingbar, "parkingbar").show();
     // The pedal lets go, so the parked car gets no more throttle.
-    objectives::callOperation(objectives::tagged("VManager"), "Controlsvertical", "OnBtnRightRelease");
+    need(objectives::tagged("VManager").getComponent<Controlsvertical>(), "Controlsvertical").OnBtnRightRelease();
     if (FinishCamOuter) bringFinishCamera();
     stopReacting();
     if (auto* holder = car.getComponent<Objconttt_A22>())
@@ -91,7 +93,7 @@ void Parkingtwoo_A22::stopReacting() {
 
 Sequence Parkingtwoo_A22::success2() {
     co_await wait(kSuccessDelay);
-    objectives::callOperation(objectives::tagged("MainCamera"), "PanelsHandler_A22", "Dia_Success");
+    need(objectives::tagged("MainCamera").getComponent<PanelsHandler_A22>(), "PanelsHandler_A22").Dia_Success();
 }
 
 }  // namespace straddle

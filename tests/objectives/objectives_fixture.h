@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "car/Controlsvertical.h"
 #include "engine/log.h"
 #include "gameplay/PanelsHandler_A22.h"
 #include "gameplay/SmoothFollow.h"
@@ -16,7 +17,6 @@
 #include "objectives/HitParkingCar_A22.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
-#include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/vehicle.h"
 #include "state/keys.h"
@@ -28,34 +28,9 @@ inline std::string objectivesAssets() {
     return std::string(STRADDLE_SOURCE_ASSETS) + "/../tests/objectives/assets";
 }
 
-/// Stands in for the vehicle manager until the car subsystem registers its own.
-class VehicleManagerDouble : public Component {
-public:
-    static constexpr const char* kTypeName = "VehicleManager";
-    static inline int heldCars = 0;
-    static void describe(TypeBuilder<VehicleManagerDouble>& type) {
-        type.operation("selectoffvehicle", &VehicleManagerDouble::selectoffvehicle);
-    }
-    void selectoffvehicle() { ++heldCars; }
-};
-
-/// Stands in for the pedal control until the car subsystem registers its own.
-class PedalDouble : public Component {
-public:
-    static constexpr const char* kTypeName = "Controlsvertical";
-    bool left = false;
-    float Steeringtemp = 0;
-    static void describe(TypeBuilder<PedalDouble>& type) {
-        type.field("left", &PedalDouble::left);
-        type.field("Steeringtemp", &PedalDouble::Steeringtemp);
-        type.operation("OnBtnRightPress", &PedalDouble::OnBtnRightPress);
-        type.operation("OnBtnRightRelease", &PedalDouble::OnBtnRightRelease);
-    }
-    void OnBtnRightPress() { left = true; }
-    void OnBtnRightRelease() { left = false; Steeringtemp = 0; }
-};
-
-/// The main camera, the vehicle-manager object and the screen objects the panels use.
+/// The main camera, the vehicle-manager object and the screen objects the panels use. The
+/// vehicle manager is disabled so that the saved player keys stay as a bay leaves them (in play
+/// it switches cars on them the same frame).
 inline const char* kMainCameraObjects = R"(
   {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "components": [
      {"type": "AudioSource"},
@@ -66,7 +41,7 @@ inline const char* kMainCameraObjects = R"(
      {"type": "TimeManager_A22", "timeTM": "#timeText"},
      {"type": "missionstart_A22", "enabled": false, "gamecontrols": "#controls", "parkingbar": "#parkingbar"}]},
   {"id": "vm", "name": "VehicleManagerHolder", "tag": "VManager", "components": [
-     {"type": "VehicleManager"}, {"type": "Controlsvertical"}]},
+     {"type": "VehicleManager", "enabled": false}, {"type": "Controlsvertical"}]},
   {"id": "success", "name": "SuccessPanel", "active": false},
   {"id": "failed", "name": "FailedPanel", "active": false},
   {"id": "controls", "name": "GameControls"},
@@ -90,9 +65,6 @@ inline std::string carJson(const std::string& id, const std::string& name, const
 class ObjectivesTest : public RuntimeTest {
 protected:
     ObjectivesTest() : RuntimeTest(objectivesAssets()) {
-        if (!Registry::get().find(VehicleManagerDouble::kTypeName)) registerType<VehicleManagerDouble>();
-        if (!Registry::get().find(PedalDouble::kTypeName)) registerType<PedalDouble>();
-        VehicleManagerDouble::heldCars = 0;
         HitParkingCar_A22::counter = 0;
         HitParkingCar_A22::lastHittedcar = "";
         CheckpointController_MG22::currentcheckpoint = 0;
@@ -128,14 +100,8 @@ protected:
     SmoothFollow& follow() { return component<SmoothFollow>("Main Camera"); }
     CameraController& cameraController() { return component<CameraController>("Main Camera"); }
     TimeManager_A22& countdown() { return component<TimeManager_A22>("Main Camera"); }
-    /// The pedal's `left` flag, through the registry, whichever pedal class is registered.
-    bool pedalPressed() {
-        Component& pedal = *object("VehicleManagerHolder").getComponent("Controlsvertical");
-        return pedal.type().field("left")->get(pedal).boolean;
-    }
-    bool usingVehicleManagerDouble() {
-        return object("VehicleManagerHolder").getComponent<VehicleManagerDouble>() != nullptr;
-    }
+    Controlsvertical& pedal() { return component<Controlsvertical>("VehicleManagerHolder"); }
+    bool pedalPressed() { return pedal().left; }
 };
 
 }  // namespace straddle::testing
