@@ -197,6 +197,25 @@ TEST_F(Triggers, HidingTheBodyInsideEndsTheContactWithExit) {
     EXPECT_EQ(count("gate:tenter:Hull"), 2);
 }
 
+TEST_F(Triggers, AColliderOfABodySwitchedToTriggerOnlyReportsOverlapsAndPassesThrough) {
+    auto* wall = Objects::create("Wall");
+    wall->transform().setPosition({0, 0, 5});
+    wall->addComponent<BoxCollider>()->size = {4, 4, 1};
+    wall->addComponent<ContactProbe>()->label = "wall";
+    component<BoxCollider>("Hull").setTrigger(true);
+    glide();
+    EXPECT_NEAR(component<RigidBody>("Sled").velocity().z, 8.0f, 1e-3f);
+    EXPECT_EQ(count("hull:tenter:Wall"), 1);
+    EXPECT_EQ(count("wall:tenter:Hull"), 1);
+    EXPECT_EQ(count("sled:tenter:Wall"), 1);
+    EXPECT_EQ(count("hull:texit:Wall"), 1);
+    EXPECT_EQ(count("gate:tenter:Hull"), 1);  // trigger meets trigger when one rides on a body
+    component<BoxCollider>("Hull").setTrigger(false);
+    glide();
+    EXPECT_EQ(count("sled:enter:Wall"), 1);
+    EXPECT_LT(object("Sled").transform().position().z, 5);
+}
+
 TEST_F(PhysicsTest, AKinematicBodyHoldsStillWhileOthersBounceOffIt) {
     loadObjects(R"([
       {"id": "table", "name": "Table", "position": [0, 1, 0],

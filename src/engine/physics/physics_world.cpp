@@ -20,9 +20,9 @@ constexpr float kSleepLinear = 0.05f, kSleepAngular = 0.05f;
 using namespace PhysicsGroup;
 constexpr int kDynamicMask = kDynamic | kStatic | kKinematic | kStaticTrigger | kMovingTrigger;
 constexpr int kKinematicMask = kDynamic | kStaticTrigger | kMovingTrigger;
-constexpr int kStaticMask = kDynamic;
+constexpr int kStaticMask = kDynamic | kMovingTrigger;
 constexpr int kStaticTriggerMask = kDynamic | kKinematic | kMovingTrigger;
-constexpr int kMovingTriggerMask = kDynamic | kKinematic | kStaticTrigger | kMovingTrigger;
+constexpr int kMovingTriggerMask = kDynamic | kStatic | kKinematic | kStaticTrigger | kMovingTrigger;
 
 /// A kinematic body reads its pose from here; Bullet derives its velocity from the change.
 class KinematicState : public btMotionState {
