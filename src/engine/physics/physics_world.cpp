@@ -521,7 +521,8 @@ void PhysicsWorld::applyMass(RigidBody::Native& b) {
             r.setMotionState(nullptr);
             b.motion.reset();
         }
-        if (r.getActivationState() == DISABLE_DEACTIVATION) r.forceActivationState(ACTIVE_TAG);
+        // Leaving kinematic: the body may sleep again (a vehicle keeps its own never-sleep).
+        if (b.kinematicApplied && r.getActivationState() == DISABLE_DEACTIVATION) r.forceActivationState(ACTIVE_TAG);
     }
     r.updateInertiaTensor();
     b.kinematicApplied = rb.kinematic();

@@ -132,10 +132,7 @@ void VehicleController::applyKindDefaults() {
     }
     for (auto& d : kKindDefaults)
         if (!overridden(d.field)) this->*d.field = kind == "truck" ? d.truck : kind == "ship" ? d.ship : d.car;
-    if (RigidBody* rb = body(); rb && !rb->massSet()) {
-        rb->setMass(kindMass(kind));
-        // The kit's choice, not the designer's: a later kind change may pick another.
-    }
+    if (RigidBody* rb = body(); rb && !rb->massSet()) rb->setMass(kindMass(kind));
 }
 
 void VehicleController::onCreate() { applyKindDefaults(); }
