@@ -38,6 +38,16 @@ bool sample(const std::vector<Keyframe>& keys, float t, Has has, Get get, Vec3& 
     return true;
 }
 
+bool samplePosition(const std::vector<Keyframe>& keys, float t, Vec3& out) {
+    return sample(keys, t, [](const Keyframe& k) { return k.hasPosition; },
+                  [](const Keyframe& k) { return k.position; }, out);
+}
+
+bool sampleRotation(const std::vector<Keyframe>& keys, float t, Vec3& out) {
+    return sample(keys, t, [](const Keyframe& k) { return k.hasRotation; },
+                  [](const Keyframe& k) { return k.rotation; }, out);
+}
+
 /// Frame times summed in single precision fall a hair short of a clip's end.
 constexpr float kEndSlack = 1e-4f;
 
@@ -59,28 +69,20 @@ bool Animator::finished() const {
 
 Vec3 Animator::positionAt(float t) const {
     Vec3 p = transform().localPosition();
-    sample(keys, t, [](const Keyframe& k) { return k.hasPosition; },
-           [](const Keyframe& k) { return k.position; }, p);
+    samplePosition(keys, t, p);
     return p;
 }
 
 Vec3 Animator::rotationAt(float t) const {
     Vec3 r = transform().localEulerAngles();
-    sample(keys, t, [](const Keyframe& k) { return k.hasRotation; },
-           [](const Keyframe& k) { return k.rotation; }, r);
+    sampleRotation(keys, t, r);
     return r;
 }
 
 void Animator::apply() {
     Vec3 v;
-    if (animatePosition &&
-        sample(keys, time, [](const Keyframe& k) { return k.hasPosition; },
-               [](const Keyframe& k) { return k.position; }, v))
-        transform().setLocalPosition(v);
-    if (animateRotation &&
-        sample(keys, time, [](const Keyframe& k) { return k.hasRotation; },
-               [](const Keyframe& k) { return k.rotation; }, v))
-        transform().setLocalEulerAngles(v);
+    if (animatePosition && samplePosition(keys, time, v)) transform().setLocalPosition(v);
+    if (animateRotation && sampleRotation(keys, time, v)) transform().setLocalEulerAngles(v);
 }
 
 void Animator::onEnable() {
