@@ -213,6 +213,9 @@ void PhysicsWorld::bodyDestroyed(RigidBody& body) {
     for (auto* c : b->parts) if (c->body == b) { c->body = nullptr; c->role = ColliderRole::None; }
     for (auto* c : b->triggers) if (c->body == b) { tearDownStandalone(*c); c->body = nullptr; c->role = ColliderRole::None; }
     dirtyBodies_.erase(std::remove(dirtyBodies_.begin(), dirtyBodies_.end(), b), dirtyBodies_.end());
+    touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
+                                   [&](const Contact& k) { return k.bodyA == &body || k.bodyB == &body; }),
+                    touching_.end());
     body.setNative(nullptr);
     bodyNatives_.erase(std::remove_if(bodyNatives_.begin(), bodyNatives_.end(),
                                       [&](auto& p) { return p.get() == b; }),
