@@ -1,6 +1,5 @@
 // Strikes on parked cars, the goal trigger and the finish line, through real contacts: the
-// player's car carries a trigger box; parked cars are boxes on kinematic bodies, since the
-// physics layer pairs a moving trigger with bodies only, not with static level geometry.
+// player's car carries a trigger box, parked cars are static boxes.
 #include "objectives/FinishLine_A22.h"
 #include "objectives/MissionComplete_A22.h"
 #include "objectives_fixture.h"
@@ -11,12 +10,12 @@ namespace {
 using testing::ObjectivesTest;
 
 const char* kParkedCars = R"(
-  {"id": "pa", "name": "ParkedA", "tag": "parkingCar", "position": [0, 0, 100], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 4]}]},
-  {"id": "pb", "name": "ParkedB", "tag": "parkingCar", "position": [40, 0, 100], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 4]}]},
-  {"id": "pc", "name": "ParkedC", "tag": "parkingCar", "position": [80, 0, 100], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 4]}]},
-  {"id": "pd", "name": "ParkedD", "tag": "parkingCar", "position": [120, 0, 100], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 4]}]},
-  {"id": "pe", "name": "ParkedE", "tag": "parkingCar", "position": [160, 0, 100], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 4]}]},
-  {"id": "wall", "name": "Wall", "position": [200, 0, 100], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 4]}]},
+  {"id": "pa", "name": "ParkedA", "tag": "parkingCar", "position": [0, 0, 100], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+  {"id": "pb", "name": "ParkedB", "tag": "parkingCar", "position": [40, 0, 100], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+  {"id": "pc", "name": "ParkedC", "tag": "parkingCar", "position": [80, 0, 100], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+  {"id": "pd", "name": "ParkedD", "tag": "parkingCar", "position": [120, 0, 100], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+  {"id": "pe", "name": "ParkedE", "tag": "parkingCar", "position": [160, 0, 100], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+  {"id": "wall", "name": "Wall", "position": [200, 0, 100], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
   {"id": "hitText", "name": "HitText", "components": [{"type": "UIText", "text": "0"}]},
   {"id": "fixedCam", "name": "FailCameraPoint", "position": [0, 10, 0]}
 )";
