@@ -151,6 +151,17 @@ std::string_view platform() {
 #endif
 }
 bool headless() { return rt().options().headless; }
+void onBackground(std::function<void()> handler) { rt().backgroundHandler = std::move(handler); }
+void enterBackground() {
+    Runtime& r = rt();
+    if (!r.backgroundHandler) return;
+    auto handler = r.backgroundHandler;  // it may replace itself
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Log::error(std::string("background handler: ") + e.what());
+    }
+}
 }  // namespace App
 
 }  // namespace straddle

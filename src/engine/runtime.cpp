@@ -194,6 +194,7 @@ void Runtime::unloadScene() {
     keepLive(physicsSteps_);
     keepLive(starts_);
     heldButtons.clear();
+    backgroundHandler = nullptr;
     scene_.reset();
 }
 

@@ -121,6 +121,9 @@ public:
     template <class F> void guarded(Component& c, const char* callIn, F&& f);
     void reportFailure(Component& c, const char* callIn, const char* what);
 
+    /// What the scene does when the app goes to the background (App::onBackground).
+    std::function<void()> backgroundHandler;
+
     /// Buttons pressed by a pointer that has not been lifted yet (pointer id, button).
     std::vector<std::pair<int, Component*>> heldButtons;
 

@@ -354,12 +354,9 @@ void SdlWindow::wentToBackground(Runtime& rt) {
     }
     for (auto& [_, id] : fingers_) pointer(rt, id, {-1, -1}, false);
     fingers_.clear();
-    // The back key pauses a mission in play. While the game stands frozen (paused, or a dialog
-    // is up) it is not sent: there it could only undo what the player left on screen.
-    if (rt.timeScale() > 0) {
-        in.keyEvent(Key::Escape, true);
-        in.keyEvent(Key::Escape, false);
-    }
+    // The scene decides what going away means: a mission in play pauses through its pause
+    // button's path; menus do nothing.
+    App::enterBackground();
 }
 
 void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {

@@ -4,6 +4,7 @@
 
 #include "ads/AdFacade.h"
 #include "gameplay/PanelsHandler_A22.h"
+#include "gameplay/missionstart_A22.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -26,6 +27,10 @@ void TimeManager_A22::onStart() {
     need(audio, "AudioSource on the countdown's object").loop = true;
     isTimeOver = false;
     isGamePaused = false;
+    // Leaving the app mid-mission pauses it exactly as the pause button would.
+    App::onBackground([this] {
+        if (!missionstart_A22::again && isActiveAndEnabled()) Pasue();
+    });
 }
 
 std::string TimeManager_A22::display(float seconds) {

@@ -2,6 +2,7 @@
 // What game code asks of the engine: time, scenes, finding objects, the log, the app.
 // All calls are for the frame-loop thread.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,11 @@ void quit();
 std::string_view platform();
 /// True when no window exists (tests, automation).
 bool headless();
+/// What the current scene does when the app goes to the background or its window loses focus
+/// (one handler at a time; a scene unload clears it). Empty: nothing happens.
+void onBackground(std::function<void()> handler);
+/// Runs the background handler, as the window does when focus goes.
+void enterBackground();
 }  // namespace App
 
 }  // namespace straddle

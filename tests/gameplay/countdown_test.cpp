@@ -127,5 +127,26 @@ TEST_F(Countdown, PauseWithoutAZoomControlStillPauses) {
     EXPECT_TRUE(shown("zoomSprite"));
 }
 
+TEST_F(Countdown, LeavingTheAppPausesOnlyAMissionInPlay) {
+    openGameplay(0);
+    App::enterBackground();  // before the start: the dialog stays, nothing freezes
+    EXPECT_FALSE(shown("paused"));
+    EXPECT_EQ(Time::scale(), 1.0f);
+
+    startMission();
+    frames(1);
+    ads_.calls.clear();
+    App::enterBackground();
+    EXPECT_TRUE(shown("paused"));
+    EXPECT_TRUE(TimeManager_A22::isGamePaused);
+    EXPECT_EQ(Time::scale(), 0.0f);
+    ASSERT_FALSE(ads_.calls.empty());
+    EXPECT_EQ(ads_.calls.front(), "Show_TopLeftB") << "the pause button's path, banner first";
+
+    int pauses = static_cast<int>(std::count(LogSink::get().recent().begin(), LogSink::get().recent().end(), "I SBB DP"));
+    App::enterBackground();  // already paused: nothing more
+    EXPECT_EQ(std::count(LogSink::get().recent().begin(), LogSink::get().recent().end(), "I SBB DP"), pauses);
+}
+
 }  // namespace
 }  // namespace straddle

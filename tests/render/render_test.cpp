@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/overlays.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -203,8 +204,10 @@ void pushWindowEvent(Uint8 event) {
     SDL_PushEvent(&e);
 }
 
-TEST_F(Render, LosingFocusPressesTheBackKeyOnceAndReleasesHeldKeys) {
+TEST_F(Render, LosingFocusRunsTheScenesBackgroundHandlerOnceAndReleasesHeldKeys) {
     loadObjects("[" + std::string(kCamera) + "]");
+    int handled = 0;
+    App::onBackground([&] { ++handled; });
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_UP;
@@ -217,19 +220,23 @@ TEST_F(Render, LosingFocusPressesTheBackKeyOnceAndReleasesHeldKeys) {
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     window_->pumpEvents(rt_);
     rt_.frame(1.0 / 60.0);
-    EXPECT_TRUE(Input::keyDown(Key::Escape));
-    EXPECT_FALSE(Input::keyHeld(Key::Escape));
+    EXPECT_EQ(handled, 1) << "one loss of focus, however many events tell of it";
+    EXPECT_FALSE(Input::keyDown(Key::Escape)) << "going away is not the back key";
     EXPECT_FALSE(Input::keyHeld(Key::Up)) << "nothing stays pressed while away";
 
-    // Back, then away again while the game stands frozen: the back key would only undo a pause.
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     window_->pumpEvents(rt_);
-    rt_.frame(1.0 / 60.0);
-    rt_.setTimeScale(0);
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     window_->pumpEvents(rt_);
-    rt_.frame(1.0 / 60.0);
-    EXPECT_FALSE(Input::keyDown(Key::Escape));
+    EXPECT_EQ(handled, 2);
+
+    // A new scene starts with no handler: going away then changes nothing.
+    loadObjects("[" + std::string(kCamera) + "]");
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window_->pumpEvents(rt_);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_->pumpEvents(rt_);
+    EXPECT_EQ(handled, 2);
 }
 
 }  // namespace
