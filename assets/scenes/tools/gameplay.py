@@ -208,7 +208,11 @@ def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_m
         children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
     elevator = {"ElevatorScript_A22": {"StandUp": ref("standUp%d" % k), "SitDown": ref("sitDown%d" % k)}} if CAR_KIT else {}
+    # the scene's own button pair per car (under the dialogs, swapped by the bays) replaces the
+    # prefab's canvas, which would otherwise sit over the mission dialog
+    own_ui = {"elevateUI": {"active": False}} if CAR_KIT else {}
     return inst(car_id, CAR_PREFAB, name, pos=pos, rot=rot, active=active, children=children, overrides={
+        **own_ui,
         "root": {"components": {
             **elevator,
             "HitParkingCar_A22": {"MainCamera": ref("cam"), "targetFixedPositionss": ref(car_id + "_failCam"),

@@ -58,7 +58,7 @@ def checkpoint():
     ]))
 
 
-def bay(width=3.2, length=6.0, stop_height=1.2):
+def bay(width=3.2, length=6.0, stop_height=1.2, vehicle_length=4.2):
     """A parking bay: white outline on the road, a green floor, a bobbing arrow above and a kerb
     stone at the far end. The kerb stone is the bay's own solid collider: driving in to the end
     of the bay touches it."""
@@ -79,14 +79,17 @@ def bay(width=3.2, length=6.0, stop_height=1.2):
                     mesh("cone", [1.2, 1.4, 1.2], [0.2, 0.95, 0.35, 1], (0, 0, 0), rotation=[180, 0, 0], shine=0.6),
                     mesh("box", [0.45, 1.0, 0.45], [0.2, 0.95, 0.35, 1], (0, 1.1, 0))]),
                 obj("arrowTop", "BayArrowTop", pos=[0, 1.0, 0])]),
-        # where a car stands with its front bumper against the kerb stone (tests place cars here)
-        obj("touch", "BayTouch", pos=[0, 0, hl - 1.45])])
+        # where a car stands with its front bumper against the kerb stone
+        obj("touch", "BayTouch", pos=[0, 0, hl - 1.45]),
+        # where a vehicle waits with its front bumper a metre short of the bay's entrance, lined up
+        # to drive in (tests place vehicles here)
+        obj("approach", "BayApproach", pos=[0, 0, -hl - vehicle_length / 2 - 1.0])])
 
 
 def bays():
     write_prefab("bay.json", "bay", bay())
-    write_prefab("truck_bay.json", "truck_bay", bay(4.2, 10.5, 1.6))
-    write_prefab("ship_bay.json", "ship_bay", bay(9.0, 24.0, 3.0))
+    write_prefab("truck_bay.json", "truck_bay", bay(4.2, 10.5, 1.6, 8.0))
+    write_prefab("ship_bay.json", "ship_bay", bay(9.0, 24.0, 3.0, 20.0))
 
 
 def building():

@@ -18,14 +18,15 @@ NAMES = ["first straddle", "truck delivery", "two rows", "harbour", "hill climb"
          "opponents", "ambulance truck", "three rows", "long sail", "junction", "city delivery", "final test"]
 
 
-def drive_in(vehicle, bay, seconds=2.5):
-    # placed with its bumper at the bay's kerb stone, then pushed on with the gas button
+def drive_in(vehicle, bay, seconds=4, final=False):
+    # placed lined up a metre short of the bay, then driven in with the pedal control; the final
+    # bay hides the driving controls, so the pedal is let go through the control itself
     return [
-        "teleport-to \"%s\" \"%s/BayTouch\" 0.3" % (vehicle, bay),
-        "frames 5",
+        "teleport-to \"%s\" \"%s/BayApproach\" 0.3" % (vehicle, bay),
+        "frames 30",
         "press Gas",
         "seconds %s" % seconds,
-        "release Gas",
+        "call VManager Controlsvertical OnBtnRightRelease" if final else "release Gas",
     ]
 
 
@@ -62,12 +63,15 @@ def level_script(n):
         lines += ["frames 5",
                   "expect-int SelectedPlayer 1",
                   "expect-active \"Bay L%d final\" true" % n,
+                  "# the checkpoint route restarts and the second car takes over",
+                  "seconds 1",
+                  "expect-active GameControls true",
                   "# the second car into the final bay wins"]
-        lines += drive_in("Car blue_2", "%s/Bay L%d final" % (GROUPS[n], n))
+        lines += drive_in("Car blue_2", "%s/Bay L%d final" % (GROUPS[n], n), final=True)
     elif n in TRUCK_BAYS:
-        lines += drive_in("Car blue_3", "%s/%s" % (GROUPS[n], TRUCK_BAYS[n]))
+        lines += drive_in("Car blue_3", "%s/%s" % (GROUPS[n], TRUCK_BAYS[n]), 6, final=True)
     elif n == 3:
-        lines += drive_in("Car blue_3", "L4Data/Dock", 4)
+        lines += drive_in("Car blue_3", "L4Data/Dock", 10, final=True)
     else:
         lines += ["# the loading platform takes over and carries the vehicle into its bay",
                   "teleport-to \"Car blue_3\" \"%s\" 0.3" % PLATFORM[n],
