@@ -196,8 +196,10 @@ int main(int argc, char** argv) {
         }
         if (framesLeft == 0) break;
         if (window && !window->pumpEvents(rt)) break;
+        // A script runs at exactly 1/60 s per frame even in a window, so that it means the same
+        // thing wherever it runs; only free play follows the clock.
         double dt = 1.0 / 60.0;
-        if (!o.headless) {
+        if (!o.headless && !scripted) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
