@@ -11,6 +11,7 @@ from common import *
 from props import mesh, GLASS
 
 SLOT_X = 110.0
+HARBOUR_SLOT = 3
 CAR_Y = 0.0          # height of a vehicle's origin above the road when it stands at rest
 ROAD = [0.28, 0.29, 0.31, 1]
 MARK = [0.96, 0.96, 0.92, 1]
@@ -462,7 +463,9 @@ def truck_level(sc, n, slot, env, segments, obstacles, cps, group, anchor_id=Non
         kids.append(bay(L, "truck_bay", "L%d_bay" % n, bpos, brot, name="Bay L%d" % n))
     elif "depot" not in sc.groups_shared:
         # the depot with its loading platform serves every ambulance delivery
-        rig = park_animation(L, "depot", R.at(last, end - 26), R.at(last, end - 6.5), R.at(last, end - 15))
+        # the truck's front (4 m ahead of its centre) goes 0.3 m into the kerb stone 5.25 m past the bay's centre
+        rig = park_animation(L, "depot", R.at(last, end - 26), R.at(last, end - 6.5), R.at(last, end - 15),
+                             reach=5.25 - 4.0 + 0.3)
         rig.append(bay(L, "truck_bay", "depot_bay", bpos, brot, name="Depot bay"))
         sc.groups_shared["depot"] = obj("depot", "Depot", children=rig)
     kids.append(checkpoints(L, cps, "L%d_route" % n))
@@ -474,10 +477,14 @@ def truck_level(sc, n, slot, env, segments, obstacles, cps, group, anchor_id=Non
     return L, (p, r)
 
 
-def park_animation(L, tag, trigger, target, gate):
-    """A loading platform: the vehicle that drives onto it is carried into the bay."""
+def park_animation(L, tag, trigger, target, gate, reach, lift=0.4, deck=0.3, vehicle_length=8.0):
+    """A loading platform: the vehicle that drives onto it is carried into the bay, `reach` metres
+    past the bay's centre, so that its front touches the bay's kerb stone and the bay ends the
+    mission. `lift` raises the platform off the road, `deck` is its thickness under the wheels."""
     (tp, tr), (bp, br) = trigger, target
-    dz = math.dist(tp, bp) - 2.5
+    span = math.dist(tp, bp)
+    d = [(bp[i] - tp[i]) / span for i in range(3)]
+    end = [bp[0] + d[0] * reach, bp[1] + lift, bp[2] + d[2] * reach]
     ramp = "%s_ramp" % tag
     return [
         obj("%s_parkAnim" % tag, "ParkAnim %s" % tag, tag="ParkAnim", pos=[tp[0], tp[1] + CAR_Y, tp[2]], rot=tr, comps=[
@@ -485,17 +492,16 @@ def park_animation(L, tag, trigger, target, gate):
             comp("ParkAnimScript_MG22", truckramp=ref(ramp), truckramp0=ref(ramp + "0"),
                  parkanimcam=ref("%s_animCam" % tag), animcontent1=ref("%s_gate" % tag))],
             children=[obj("%s_pad" % tag, "LoadingPadMark", comps=[
-                mesh("box", [6, 0.05, 3], [1, 0.84, 0.2, 0.6], (0, 0.02, 0))])]),
+                mesh("box", [6, 0.05, 3], [1, 0.84, 0.2, 0.6], (0, 0.02, 0))]),
+                # where a vehicle waits, lined up, to drive onto the platform (tests place it here)
+                obj("%s_approach" % tag, "ParkAnimApproach", pos=[0, 0, -vehicle_length / 2 - 4])]),
         obj(ramp, "LoadingPlatform", pos=[tp[0], tp[1], tp[2]], rot=tr, comps=[
             mesh("box", [5.5, 0.3, 12], [0.5, 0.52, 0.56, 1], (0, 0.15, 0), shine=0.6),
             comp("Animator", enabled=False, keys=[{"time": 0, "position": [tp[0], tp[1], tp[2]]},
-                                                  {"time": 1.5, "position": [tp[0], tp[1] + 0.4, tp[2]]},
-                                                  {"time": 6.0, "position": [bp[0] - (bp[0] - tp[0]) * 2.5 / max(dz + 2.5, 1),
-                                                                             bp[1] + 0.4,
-                                                                             bp[2] - (bp[2] - tp[2]) * 2.5 / max(dz + 2.5, 1)],
-                                                   "rotation": tr}]),
+                                                  {"time": 1.5, "position": [tp[0], tp[1] + lift, tp[2]]},
+                                                  {"time": 6.0, "position": end, "rotation": tr}]),
             comp("AudioSource", enabled=False, clip="ramp")],
-            children=[obj("%s_carpos" % tag, "Carrier", pos=[0, CAR_Y, 0],
+            children=[obj("%s_carpos" % tag, "Carrier", pos=[0, CAR_Y + deck, 0],
                           comps=[comp("Carposeeee_MG22", enabled=False)])]),
         obj(ramp + "0", "LoadingPlatformParked", pos=[tp[0], tp[1], tp[2] - 8], rot=tr,
             comps=[mesh("box", [5.5, 0.3, 12], [0.4, 0.4, 0.42, 1], (0, 0.15, 0))]),
@@ -563,7 +569,7 @@ def opponent_lane(L, sc, seg, s0, s1, rows_at, speed=6.0, exit_car=False):
 def harbour(sc):
     """The harbour shared by the two ship levels: a quay-walled basin, buoy gates, moored boats
     and the dock between them."""
-    slot = 3
+    slot = HARBOUR_SLOT
     R = Route(slot, [(200, 0, 0)], 44.0, start=(0, 0, 0))
     L = Level(3, R, "city")
     x0 = SLOT_X * slot
@@ -593,7 +599,9 @@ def harbour(sc):
         g["overrides"]["root"]["scale"] = [1.6, 1.4, 1]
     kids.append(route)
     kids.append(bay(L, "ship_bay", "harbour_bay", [x0, 0, 196], [0, 0, 0], name="Dock"))
-    kids += park_animation(L, "harbour", ([x0, 0, 165], [0, 0, 0]), ([x0, 0, 196], [0, 0, 0]), ([x0, 0, 176], [0, 0, 0]))
+    # the tug keeps the ship at the water line and tows it until its bow (10 m ahead) meets the dock's kerb
+    kids += park_animation(L, "harbour", ([x0, 0, 165], [0, 0, 0]), ([x0, 0, 196], [0, 0, 0]), ([x0, 0, 176], [0, 0, 0]),
+                           reach=12.0 - 10.0 + 0.3, lift=0.0, deck=0.0, vehicle_length=20.0)
     sc.groups["L4Data"] = obj("L4Data", "L4Data", active=False, children=kids)
     sc.slots["city"].add(slot)
     return [x0, 0, 14], [0, 0, 0]
@@ -657,8 +665,18 @@ def levels(sc):
     return truck_home, ship_home
 
 
+def harbour_ground(slot, colour):
+    """The quays either side of the basin: the basin itself has no ground, the ship floats there."""
+    x0, w = SLOT_X * slot, (SLOT_X - 44) / 2
+    return [obj("groundQuay%d_%d" % (slot, side), "CityGround", pos=[x0 + side * (22 + w / 2), 0, 110], comps=[
+        mesh("box", [w, 0.2, 280], colour, (0, -0.1, 0), shine=0.0),
+        comp("BoxCollider", size=[w, 1, 280], center=[0, -0.5, 0])]) for side in (-1, 1)]
+
+
 def environments(sc):
-    city = [slot_ground(s, CITY_GROUND, "CityGround") for s in sorted(sc.slots["city"] | {10})]
+    city = []
+    for s in sorted(sc.slots["city"] | {10}):
+        city += harbour_ground(s, CITY_GROUND) if s == HARBOUR_SLOT else [slot_ground(s, CITY_GROUND, "CityGround")]
     hills = [slot_ground(s, HILL_GROUND, "HillGround") for s in sorted(sc.slots["hills"])]
     for s in sorted(sc.slots["hills"]):
         hills += hill_mounds(s)

@@ -1,5 +1,7 @@
 """Prop prefabs of the levels: parked cars and trucks, checkpoint gates, parking bays, buildings,
 trees, boats and the player's ship."""
+import math
+
 from common import *
 
 TYRE = [0.08, 0.08, 0.09, 1]
@@ -147,7 +149,30 @@ def ship():
     ]))
 
 
+def _burst(name, colour, pieces, rise, seconds, size):
+    """Pieces that fly out from the point of impact and then drop out of sight below the road:
+    the effect leaves nothing behind to look at once it is over."""
+    kids = []
+    for k in range(pieces):
+        a = 2 * math.pi * k / pieces
+        dx, dz = math.cos(a), math.sin(a)
+        start = [0, 1.0, 0]
+        top = [dx * 1.2, 1.0 + rise, dz * 1.2]
+        kids.append(obj("p%d" % k, "Piece", pos=start, comps=[
+            comp("MeshRenderer", mesh="sphere" if rise > 2 else "box", size=[size] * 3, color=colour,
+                 castShadows=False),
+            comp("Animator", keys=[{"time": 0, "position": start}, {"time": seconds, "position": top},
+                                   {"time": seconds + 0.02, "position": [0, -30, 0]}])]))
+    return obj("root", name, children=kids)
+
+
+def effects():
+    write_prefab("hit_spark.json", "hit_spark", _burst("HitSpark", [1, 0.8, 0.15, 1], 6, 1.2, 0.45, 0.25))
+    write_prefab("hit_smoke.json", "hit_smoke", _burst("HitSmoke", [0.3, 0.3, 0.32, 0.8], 5, 4.0, 1.6, 1.1))
+
+
 def build():
+    effects()
     return [parked_car(), parked_truck(), checkpoint(), bays(), building(), tree(), boat(), ship()]
 
 

@@ -11,7 +11,7 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "tests", "scenarios"
 
 CAR_LEVELS = {0, 2, 4, 6, 7, 9, 11, 13}
 TRUCK_BAYS = {1: "Bay L1", 5: "Bay L5"}
-PLATFORM = {8: "ParkAnim depot", 12: "ParkAnim depot", 10: "ParkAnim harbour"}
+PLATFORM = {8: "Depot/ParkAnim depot", 12: "Depot/ParkAnim depot", 10: "L4Data/ParkAnim harbour"}
 GROUPS = {0: "PPL1", 1: "PPL5", 2: "PPL6", 4: "PPL5N", 5: "PPL6N", 6: "PPL7N", 7: "PPL8N", 9: "PPL10N",
           11: "PPL11N", 13: "PPL8"}
 NAMES = ["first straddle", "truck delivery", "two rows", "harbour", "hill climb", "hill truck", "the bend",
@@ -73,10 +73,14 @@ def level_script(n):
     elif n == 3:
         lines += drive_in("Car blue_3", "L4Data/Dock", 10, final=True)
     else:
-        lines += ["# the loading platform takes over and carries the vehicle into its bay",
-                  "teleport-to \"Car blue_3\" \"%s\" 0.3" % PLATFORM[n],
-                  "frames 10",
+        lines += ["# driven onto the loading platform, which takes over and carries the vehicle into its bay",
+                  "teleport-to \"Car blue_3\" \"%s/ParkAnimApproach\" 0.3" % PLATFORM[n],
+                  "frames 30",
+                  "press Gas",
+                  "seconds %s" % (4 if n == 10 else 3),
                   "expect-log \"park Anim Start\"",
+                  "expect-active GameControls false",
+                  "expect-enabled \"Main Camera\" TimeManager_A22 false",
                   "seconds 8"]
     lines += [
         "seconds 3",
