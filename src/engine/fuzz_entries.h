@@ -7,4 +7,5 @@
 namespace straddle::fuzz {
 void sceneLoader(const std::uint8_t* data, std::size_t size);
 void script(const std::uint8_t* data, std::size_t size);
+void remoteConfig(const std::uint8_t* data, std::size_t size);
 }  // namespace straddle::fuzz

@@ -29,6 +29,7 @@ void replay(const std::string& target, void (*entry)(const std::uint8_t*, std::s
 
 TEST(FuzzRegressions, SceneLoader) { replay("scene_loader", fuzz::sceneLoader); }
 TEST(FuzzRegressions, Script) { replay("script", fuzz::script); }
+TEST(FuzzRegressions, RemoteConfig) { replay("remote_config", fuzz::remoteConfig); }
 
 }  // namespace
 }  // namespace straddle

@@ -158,7 +158,11 @@ void PhysicsWorld::deliverContacts(std::vector<Contact>& now) {
     }
     touching_ = std::move(now);
 
-    for (auto& [c, phase] : events) {
+    // Plain names rather than a structured binding: the lambdas below capture them, which clang 14
+    // (the fuzz build) does not allow for bindings.
+    for (auto& event : events) {
+        const auto& c = event.first;
+        const Phase phase = event.second;
         if (c.trigger) {
             static const char* names[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
             const char* name = names[static_cast<int>(phase)];
