@@ -46,8 +46,6 @@ protected:
     }
     Look look() {
         auto enabledOn = [&](auto* c) { return c->enabled(); };
-        std::vector<std::string> both = kLeftSide;
-        both.insert(both.end(), kRightSide.begin(), kRightSide.end());
         bool spreading = all(kLeftSide, [&](auto& p) { return enabledOn(&part<LeftTyreScript_A22>(id(p))); }) &&
                          all(kRightSide, [&](auto& p) { return enabledOn(&part<RightTyreScript_A22>(id(p))); });
         bool retracting = all(kLeftSide, [&](auto& p) { return enabledOn(&part<SitDownleftTyres_A22>(id(p))); }) &&
@@ -65,10 +63,8 @@ protected:
 
     /// Frames after the click at which the look changed, with the look from then on.
     std::vector<std::pair<int, Look>> timeline(const std::string& button, int n) {
-        std::vector<std::pair<int, Look>> out{{0, look()}};
         click(button);
-        out.push_back({0, look()});
-        out.erase(out.begin());
+        std::vector<std::pair<int, Look>> out{{0, look()}};
         framesWith(n, [&](int k) {
             Look now = look();
             if (!(now == out.back().second)) out.push_back({k, now});

@@ -44,7 +44,9 @@ TEST_F(PathFollower, VisitsTheWaypointsInOrderRestsOneFrameAtTheLastAndLoops) {
         std::pair<int, bool> now{follower().counter, follower().isComplete};
         if (now != states.back()) {
             states.push_back(now);
-            if (now.second) EXPECT_LT(distance(pose().position(), {10, 0, 0}), 0.1f);
+            if (now.second) {
+                EXPECT_LT(distance(pose().position(), {10, 0, 0}), 0.1f);
+            }
         }
     });
     // 0 -> 1 -> 2, complete, back to 0 (heading for the first again), and round once more.
