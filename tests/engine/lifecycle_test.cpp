@@ -27,6 +27,27 @@ class Probe : public Component {
     }
 };
 
+/// Notes where in the frame each call-in lands.
+class OrderProbe : public Component {
+    STRADDLE_COMPONENT(OrderProbe)
+    static inline std::vector<std::string> journal;
+    bool sequenceStarted = false;
+    void onStart() override {
+        journal.push_back("start");
+        startSequence("tick", ticks());
+    }
+    void onPhysicsStep() override { journal.push_back("physics"); }
+    void onUpdate() override { journal.push_back("update"); }
+    void onLateUpdate() override { journal.push_back("late"); }
+    Sequence ticks() {
+        for (;;) {
+            co_await wait(0);
+            journal.push_back("sequence");
+        }
+    }
+};
+STRADDLE_REGISTER(OrderProbe) {}
+
 STRADDLE_REGISTER(Probe) {
     type.field("label", &Probe::label);
     type.operation("ping", &Probe::ping);
@@ -35,6 +56,7 @@ STRADDLE_REGISTER(Probe) {
 namespace {
 
 using testing::RuntimeTest;
+using testing::TempDir;
 
 class Lifecycle : public RuntimeTest {
 protected:
@@ -149,6 +171,55 @@ TEST_F(Lifecycle, AFailingCallInIsLoggedWithTheComponentAndTheFrameGoesOn) {
     ASSERT_TRUE(runOperation(object("A"), "Probe", "ping", none, why));
     EXPECT_FALSE(runOperation(object("A"), "Probe", "nope", none, why));
     EXPECT_EQ(why, "Probe has no operation nope");
+}
+
+TEST_F(RuntimeTest, OneFrameRunsPhysicsStartUpdateSequencesLateInThatOrder) {
+    OrderProbe::journal.clear();
+    loadObjects(R"([{"id": "o", "components": [{"type": "OrderProbe"}]}])");
+    rt_.hooks().render = [&] { OrderProbe::journal.push_back("render"); };
+    frames(2);
+    // Frame 1: no physics before start; the sequence started in onStart waits for frame 2.
+    EXPECT_EQ(OrderProbe::journal, (std::vector<std::string>{"start", "update", "late", "render",
+                                                             "physics", "update", "sequence", "late", "render"}));
+}
+
+/// A build of two scenes: A (index 0) with two probes, B (index 1) empty.
+class TwoScenes : public RuntimeTest {
+protected:
+    TwoScenes() : RuntimeTest(assets()) {}
+    static std::string assets() {
+        static TempDir dir;
+        dir.file("scenes/a.json", R"({"name": "A", "buildIndex": 0, "objects": [
+            {"id": "keeper", "name": "Keeper", "components": [{"type": "Probe", "label": "k"}]},
+            {"id": "local", "name": "Local", "components": [{"type": "Probe", "label": "l"}]}]})");
+        dir.file("scenes/b.json", R"({"name": "B", "buildIndex": 1, "objects": []})");
+        return dir.path().string();
+    }
+};
+
+TEST_F(TwoScenes, ASceneLoadDiscardsPendingWorkButAPersistentObjectKeepsItsOwn) {
+    ASSERT_TRUE(rt_.scanBuild().empty());
+    ASSERT_TRUE(rt_.loadSceneNow(0));
+    frames(1);
+    Probe::journal.clear();
+    Probe& keeper = component<Probe>("Keeper");
+    Probe& local = component<Probe>("Local");
+    keeper.gameObject().keepAcrossScenes();
+    keeper.startSequence("s", keeper.waitThenNote(1.0, "kept"));
+    keeper.invokeLater("ping", 1.0);
+    local.startSequence("s", local.waitThenNote(1.0, "lost"));
+    local.invokeLater("ping", 1.0);
+    EXPECT_EQ(rt_.scheduler().pending(), 4u);
+    Scenes::load(1);
+    frames(1);
+    EXPECT_EQ(Scenes::currentName(), "B");
+    EXPECT_EQ(rt_.scheduler().pending(), 2u);
+    EXPECT_EQ(Find::byName("Keeper"), &keeper.gameObject()) << "persistent objects are found too";
+    seconds(1.0);
+    std::vector<std::string> heard;
+    for (auto& j : Probe::journal)
+        if (j.rfind("l:", 0) == 0 || j.rfind("k:kept", 0) == 0 || j.rfind("k:ping", 0) == 0) heard.push_back(j.substr(0, 6));
+    EXPECT_EQ(heard, (std::vector<std::string>{"l:disa", "k:kept", "k:ping"}));
 }
 
 }  // namespace
