@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     }
 
     bool started = o.scene.empty() ? rt.loadSceneNow(0)
-                   : std::all_of(o.scene.begin(), o.scene.end(), ::isdigit) ? rt.loadSceneNow(std::stoi(o.scene))
+                   : std::all_of(o.scene.begin(), o.scene.end(), ::isdigit) ? o.scene.size() <= 9 && rt.loadSceneNow(std::stoi(o.scene))
                                                                             : rt.loadSceneNow(o.scene);
     if (!started) return usageError("cannot start scene " + (o.scene.empty() ? std::string("0") : o.scene));
 
