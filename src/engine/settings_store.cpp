@@ -1,6 +1,7 @@
 #include "engine/settings_store.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <sqlite3.h>
@@ -24,16 +25,50 @@ SettingsStore::SettingsStore(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     std::string path = (fs::path(dataDir) / "settings.db").string();
-    if (open(path) && loadAll()) return;
-    // Damaged: keep the file for whoever wants to look at it, start afresh beside it.
+    int rc = open(path);
+    if (rc == SQLITE_OK) rc = loadAll();
+    if (rc == SQLITE_OK) return;
     closeDb();
     values_.clear();
-    moveAside(path, sqlite3_errstr(SQLITE_CORRUPT));
-    if (!open(path) || !loadAll()) {
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
+        // Damaged: keep the file for whoever wants to look at it, start afresh beside it.
+        moveAside(path, sqlite3_errstr(rc));
+        if (open(path) == SQLITE_OK && loadAll() == SQLITE_OK) return;
         closeDb();
         values_.clear();
-        Log::error("settings: cannot open " + path + "; progress is kept in memory only");
+    } else if (readWithoutWriting(path)) {
+        // Sound but not writable (a full disk, a read-only medium): moving it aside would lose it.
+        Log::error("settings: cannot write " + path + " (" + sqlite3_errstr(rc) +
+                   "); saved progress is read, new progress is kept in memory only");
+        return;
     }
+    Log::error("settings: cannot open " + path + "; progress is kept in memory only");
+}
+
+bool SettingsStore::readWithoutWriting(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    // Read-only still needs the WAL's index file; immutable needs nothing written at all.
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    for (auto [name, flags] : {std::pair{path, SQLITE_OPEN_READONLY},
+                               std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+        bool ok = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK && loadAll() == SQLITE_OK;
+        closeDb();
+        if (ok) return true;
+        values_.clear();
+    }
+    return false;
 }
 
 SettingsStore::~SettingsStore() {
@@ -41,37 +76,36 @@ SettingsStore::~SettingsStore() {
     if (g_store == this) g_store = nullptr;
 }
 
-bool SettingsStore::open(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
+int SettingsStore::open(const std::string& path) {
+    if (int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr))
+        return rc & 0xff;
     sqlite3_busy_timeout(db_, 2000);
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
+        "PRAGMA cache_size=-256;"  // a few hundred small rows: no need for the 2 MB default
+
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
         " ivalue INTEGER, fvalue REAL, svalue TEXT);";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (sqlite3_prepare_v2(db_,
-                           "INSERT INTO settings(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)"
-                           " ON CONFLICT(key) DO UPDATE SET kind=?2, ivalue=?3, fvalue=?4, svalue=?5",
-                           -1, &upsert_, nullptr) != SQLITE_OK)
-        return false;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key=?1", -1, &delete_, nullptr) != SQLITE_OK)
-        return false;
-    return true;
+    if (int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr)) return rc & 0xff;
+    if (int rc = sqlite3_prepare_v2(db_,
+                                    "INSERT INTO settings(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)"
+                                    " ON CONFLICT(key) DO UPDATE SET kind=?2, ivalue=?3, fvalue=?4, svalue=?5",
+                                    -1, &upsert_, nullptr))
+        return rc & 0xff;
+    if (int rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key=?1", -1, &delete_, nullptr)) return rc & 0xff;
+    return SQLITE_OK;
 }
 
-bool SettingsStore::loadAll() {
+int SettingsStore::loadAll() {
     sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q, nullptr) != SQLITE_OK) return false;
-    bool ok = sqlite3_step(q) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
+    if (int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q, nullptr)) return rc & 0xff;
+    int rc = sqlite3_step(q);
+    bool ok = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
     sqlite3_finalize(q);
-    if (!ok) return false;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM settings", -1, &q, nullptr) !=
-        SQLITE_OK)
-        return false;
-    int rc;
+    if (!ok) return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc & 0xff;
+    if (int prc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM settings", -1, &q, nullptr))
+        return prc & 0xff;
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
         switch (sqlite3_column_int(q, 1)) {
@@ -86,7 +120,7 @@ bool SettingsStore::loadAll() {
         }
     }
     sqlite3_finalize(q);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc & 0xff;
 }
 
 void SettingsStore::moveAside(const std::string& path, const std::string& why) {

@@ -1,8 +1,9 @@
 #pragma once
 // The saved settings on SQLite (settings.db under the data dir). Every value is cached in
 // memory; each write is its own committed transaction with full sync, so it is on disk when
-// the call returns. A database that cannot be opened or is damaged is moved aside, never
-// deleted, and the game goes on with defaults.
+// the call returns. A damaged database is moved aside, never deleted, and the game goes on with
+// defaults. One that is sound but cannot be written (a full disk, say) is left alone: its values
+// are read, and progress made this session is kept in memory only.
 
 #include <cstdint>
 #include <string>
@@ -32,8 +33,10 @@ public:
     bool persistent() const { return db_ != nullptr; }
 
 private:
-    bool open(const std::string& path);
-    bool loadAll();
+    /// Both return the SQLite result code of the step that failed, or SQLITE_OK.
+    int open(const std::string& path);
+    int loadAll();
+    bool readWithoutWriting(const std::string& path);
     void moveAside(const std::string& path, const std::string& why);
     void closeDb();
 
