@@ -72,8 +72,11 @@ int main(int argc, char** argv) {
         rt.frame(1.0 / 60.0);
         mostPending = std::max(mostPending, rt.scheduler().pending());
         if (f == framesPerMinute) rssAfterFirstMinute = residentKb();
+        if (inMinute == 0 && (minute < 10 || minute % 5 == 0)) std::printf("minute %3lld: %.1f MB resident, %zu pending\n", minute, residentKb() / 1024.0, rt.scheduler().pending());
     }
     long rssEnd = residentKb();
+    for (const char* line : {"HBB GamePlay", "SBB DP", "HBB Restrt"})
+        std::printf("seen \"%s\": %s\n", line, LogSink::get().seen(line) ? "yes" : "no");
     double growth = rssAfterFirstMinute ? 100.0 * (rssEnd - rssAfterFirstMinute) / rssAfterFirstMinute : 0;
     std::printf("game minutes: %d\nresident after 1 min: %.1f MB\nresident at end: %.1f MB (%+.2f %%)\n"
                 "most pending waits: %zu\nerror lines: %d\n",

@@ -4,6 +4,9 @@
 //   The game's behaviours register themselves; main only picks how frames are driven.
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -142,6 +145,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#if defined(__GLIBC__)
+    // The check built every scene once; hand that memory back before the game begins.
+    malloc_trim(0);
+#endif
 
     std::string scriptText;
     ParsedScript script;

@@ -6,7 +6,7 @@
 namespace straddle {
 
 namespace {
-constexpr size_t kRecentLines = 20000;
+constexpr size_t kRecentLines = 4000;  // tests look back a few hundred lines at most
 }
 
 LogSink& LogSink::get() {

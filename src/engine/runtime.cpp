@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -150,10 +153,19 @@ bool Runtime::loadSceneNow(int buildIndex) {
         Log::error("no scene at build index " + std::to_string(buildIndex));
         return false;
     }
+    // The old scene goes before the new one is built, so the two never take memory together.
+    // Every scene was checked before the game started; should a file have been broken since,
+    // the scene that was running is built again and the game goes on there.
+    int previous = scene_ ? scene_->buildIndex() : -1;
+    unloadScene();
     SceneLoader loader(options_.assetsDir);
     SceneLoadResult result = loader.loadScene(file);
     if (!result.errors.empty()) {
         for (auto& e : result.errors) Log::error(e);
+        if (previous >= 0 && previous != buildIndex) {
+            SceneLoadResult back = loader.loadScene(sceneFile(previous));
+            if (back.scene) adoptScene(std::move(back.scene));
+        }
         return false;
     }
     adoptScene(std::move(result.scene));
@@ -162,6 +174,10 @@ bool Runtime::loadSceneNow(int buildIndex) {
 
 void Runtime::adoptScene(std::unique_ptr<Scene> scene) {
     unloadScene();
+#if defined(__GLIBC__)
+    // The old scene's objects are gone: give their pages back instead of keeping them for ever.
+    malloc_trim(0);
+#endif
     scene_ = std::move(scene);
     sceneStartClock_ = gameClock_;
     for (auto& o : scene_->objects())

@@ -1,6 +1,9 @@
 // Call-in order, showing and hiding, timed sequences and delayed calls on game time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "support/runtime_fixture.h"
@@ -193,6 +196,7 @@ protected:
             {"id": "keeper", "name": "Keeper", "components": [{"type": "Probe", "label": "k"}]},
             {"id": "local", "name": "Local", "components": [{"type": "Probe", "label": "l"}]}]})");
         dir.file("scenes/b.json", R"({"name": "B", "buildIndex": 1, "objects": []})");
+        dir.file("scenes/c.json", R"({"name": "C", "buildIndex": 2, "objects": []})");
         return dir.path().string();
     }
 };
@@ -220,6 +224,19 @@ TEST_F(TwoScenes, ASceneLoadDiscardsPendingWorkButAPersistentObjectKeepsItsOwn) 
     for (auto& j : Probe::journal)
         if (j.rfind("l:", 0) == 0 || j.rfind("k:kept", 0) == 0 || j.rfind("k:ping", 0) == 0) heard.push_back(j.substr(0, 6));
     EXPECT_EQ(heard, (std::vector<std::string>{"l:disa", "k:kept", "k:ping"}));
+}
+
+TEST_F(TwoScenes, ASceneBrokenSinceStartUpLeavesThePlayerWhereTheyWere) {
+    ASSERT_TRUE(rt_.scanBuild().empty());
+    ASSERT_TRUE(rt_.loadSceneNow(0));
+    std::ofstream(std::filesystem::path(assets()) / "scenes" / "c.json")
+        << R"({"name": "C", "buildIndex": 2, "objects": [{"id": "x", "components": [{"type": "Nope"}]}]})";
+    Scenes::load(2);
+    frames(1);
+    EXPECT_EQ(Scenes::currentName(), "A");
+    EXPECT_TRUE(Find::byName("Local"));
+    EXPECT_GE(LogSink::get().errorCount(), 1);
+    std::ofstream(std::filesystem::path(assets()) / "scenes" / "c.json") << R"({"name": "C", "buildIndex": 2, "objects": []})";
 }
 
 }  // namespace
