@@ -129,6 +129,12 @@ def fence(level, pos, rot, length, colour, height=1.3):
         mesh("box", [0.3, 0.12, length], [0.7, 0.7, 0.7, 1], (0, 0.06, 0))])
 
 
+def outer_lane(width, n=3, car_width=1.8):
+    """Distance from the road's centre line to the outer cars of a parked row."""
+    gap = (width - car_width * n) / (n + 1)
+    return width / 2 - gap - car_width / 2
+
+
 def parked_row(level, seg, s, n=None, colour_seed=0, name="Row"):
     """Parked cars side by side across the road, gaps too narrow for a lowered car."""
     W = level.route.width
@@ -415,8 +421,10 @@ def two_car_end(level, sc, group_id, objcont, bay_prefab="bay", bay_width=3.2, s
     R = level.route
     seg = len(R.segments) - 1 if seg == -1 else seg
     s = (R.segments[seg][3] - 4.0) if s_end is None else s_end
-    a_pos, a_rot = R.at(seg, s, -(bay_width / 2 + 0.6))
-    b_pos, b_rot = R.at(seg, s, (bay_width / 2 + 0.6))
+    # the bays lie in the cars' lanes as far as the fences allow
+    lateral = min(outer_lane(R.width), R.width / 2 - bay_width / 2 - 0.6)
+    a_pos, a_rot = R.at(seg, s, -lateral)
+    b_pos, b_rot = R.at(seg, s, lateral)
     second = bay(level, bay_prefab, "L%d_bay2" % level.n, b_pos, b_rot, objcont=objcont, active=False,
                  name="Bay L%d final" % level.n)
     first = bay(level, bay_prefab, "L%d_bay1" % level.n, a_pos, a_rot, nextprk=second["id"], objcont=objcont,
@@ -439,8 +447,11 @@ def car_level(sc, n, slot, env, segments, rows, cps, anchors, group, objcont, wi
         kids += extra(L)
     sc.groups[group] = obj(group, group, active=False, children=kids)
     first, second = anchors[0], anchors[1]
-    p1, r1 = R.at(0, 7, -2.6)
-    p2, r2 = R.at(0, 7, 2.6)
+    # each car starts lined up with an outer car of a row of three, so that, raised, its wheels
+    # pass the parked car with the same room on both sides
+    lane = outer_lane(width)
+    p1, r1 = R.at(0, 7, -lane)
+    p2, r2 = R.at(0, 7, lane)
     sc.anchors += [anchor(first, p1, r1), anchor(second, p2, r2)]
     if len(anchors) > 2:
         seg, s, lat = anchors[3]
