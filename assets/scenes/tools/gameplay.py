@@ -67,6 +67,22 @@ class Level:
         self.n, self.route, self.env = n, route, env
         self.objects = []      # children of the level's group
         self.count = 0
+        # strips (start, end, half width) in x-z that dressing keeps clear of: the road and any lane
+        self.keepout = []
+        for i, seg in enumerate(route.segments):
+            a, _ = route.at(i, -route.width / 2)
+            b, _ = route.at(i, seg[3] + route.width / 2)
+            self.keepout.append(((a[0], a[2]), (b[0], b[2]), route.width / 2 + 1.0))
+
+    def clear_of(self, pos, radius):
+        """True when a thing of this radius at pos stands off every keep-out strip."""
+        px, pz = pos[0], pos[2]
+        for (ax, az), (bx, bz), half in self.keepout:
+            dx, dz = bx - ax, bz - az
+            t = max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / (dx * dx + dz * dz)))
+            if math.hypot(px - ax - t * dx, pz - az - t * dz) < half + radius:
+                return False
+        return True
 
     def uid(self, what):
         self.count += 1
@@ -367,6 +383,8 @@ def city_dressing(level, every=24, offset=18):
             for side in (-1, 1):
                 pos, rot = R.at(i, s, side * (R.width / 2 + offset))
                 pos[1] = 0
+                if not level.clear_of(pos, 8.5):
+                    continue
                 out.append(inst(level.uid("bld"), "building", "Building", pos=pos, rot=[0, rot[1], 0],
                                 overrides={"block": {"components": {"MeshRenderer": {
                                     "color": [[0.82, 0.78, 0.7, 1], [0.7, 0.75, 0.82, 1], [0.86, 0.7, 0.6, 1],
@@ -384,6 +402,9 @@ def hills_dressing(level):
             for side in (-1, 1):
                 pos, rot = R.at(i, s, side * (R.width / 2 + 7 + (level.count % 3) * 3))
                 pos[1] = min(pos[1], 0)
+                if not level.clear_of(pos, 1.8):
+                    level.count += 1
+                    continue
                 out.append(inst(level.uid("tree"), "tree", "Tree", pos=pos))
             s += 11
     return out
@@ -414,6 +435,7 @@ class Scene:
         self.enemies = []
         self.slots = {"city": set(), "hills": set()}
         self.groups_shared = {}
+        self.routes = {}       # level number -> its Route (for the overview cameras)
 
 
 def two_car_end(level, sc, group_id, objcont, bay_prefab="bay", bay_width=3.2, s_end=None, seg=-1):
@@ -442,10 +464,11 @@ def car_level(sc, n, slot, env, segments, rows, cps, anchors, group, objcont, wi
         kids += parked_row(L, seg, s, cnt, colour_seed=k * 2 + n, name="row %d" % (k + 1))
     kids += two_car_end(L, sc, group, objcont, bay_prefab, bay_width)
     kids.append(checkpoints(L, cps, "L%d_route" % n))
-    kids += city_dressing(L) if env == "city" else hills_dressing(L)
     if extra:
         kids += extra(L)
+    kids += city_dressing(L) if env == "city" else hills_dressing(L)
     sc.groups[group] = obj(group, group, active=False, children=kids)
+    sc.routes[n] = R
     first, second = anchors[0], anchors[1]
     # each car starts lined up with an outer car of a row of three, so that, raised, its wheels
     # pass the parked car with the same room on both sides
@@ -482,6 +505,7 @@ def truck_level(sc, n, slot, env, segments, obstacles, cps, group, anchor_id=Non
     kids.append(checkpoints(L, cps, "L%d_route" % n))
     kids += city_dressing(L) if env == "city" else hills_dressing(L)
     sc.groups[group] = obj(group, group, active=False, children=kids)
+    sc.routes[n] = R
     p, r = R.at(0, 9)
     if anchor_id:
         sc.anchors.append(anchor(anchor_id, p, r))
@@ -532,6 +556,9 @@ def opponent_lane(L, sc, seg, s0, s1, rows_at, speed=6.0, exit_car=False):
     inner, outer = W / 2 + 4.5, W / 2 + 10.5
     mid = (s0 + s1) / 2
     out = []
+    a, _ = R.at(seg, s0 - 4, (inner + outer) / 2)
+    b, _ = R.at(seg, s1 + 4, (inner + outer) / 2)
+    L.keepout.append(((a[0], a[2]), (b[0], b[2]), (outer - inner) / 2 + 3 + 4.0))
     pos, rot = R.at(seg, mid, (inner + outer) / 2)
     out.append(obj(L.uid("lane"), "OpponentLane", pos=pos, rot=rot,
                    comps=[mesh("box", [outer - inner + 6, 0.06, s1 - s0 + 8], ROAD, (0, 0.03, 0), shine=0.05)]))
@@ -614,6 +641,7 @@ def harbour(sc):
     kids += park_animation(L, "harbour", ([x0, 0, 165], [0, 0, 0]), ([x0, 0, 196], [0, 0, 0]), ([x0, 0, 176], [0, 0, 0]),
                            reach=12.0 - 10.0 + 0.3, lift=0.0, deck=0.0, vehicle_length=20.0)
     sc.groups["L4Data"] = obj("L4Data", "L4Data", active=False, children=kids)
+    sc.routes[3] = sc.routes[10] = R
     sc.slots["city"].add(slot)
     return [x0, 0, 14], [0, 0, 0]
 
@@ -682,6 +710,34 @@ def harbour_ground(slot, colour):
     return [obj("groundQuay%d_%d" % (slot, side), "CityGround", pos=[x0 + side * (22 + w / 2), 0, 110], comps=[
         mesh("box", [w, 0.2, 280], colour, (0, -0.1, 0), shine=0.0),
         comp("BoxCollider", size=[w, 1, 280], center=[0, -0.5, 0])]) for side in (-1, 1)]
+
+
+def overviews(sc):
+    """A camera high above each level, looking straight down with the route running left to right,
+    for the pictures of docs/levels.md. Each waits hidden; the overview object's starter (disabled,
+    so it never runs by itself) shows it when a script calls `stopstartanim` on it."""
+    out = []
+    for n in range(14):
+        R = sc.routes[n]
+        xs, zs = [], []
+        for i, seg in enumerate(R.segments):
+            for s_ in (0, seg[3]):
+                p, _ = R.at(i, s_)
+                xs.append(p[0])
+                zs.append(p[2])
+        cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+        span_z = max(zs) - min(zs) + 24
+        span_x = max(xs) - min(xs) + R.width + 30
+        # a 60 degree lens on a 16:9 picture: 1.155 h tall (x), 2.05 h wide (z)
+        h = max(span_z / 2.05, span_x / 1.155, 30)
+        cam_id = "overviewCam%d" % n
+        out.append(obj(cam_id, "OverviewCam L%d" % n, tag="MainCamera", active=False, pos=[cx, h, cz],
+                       rot=[90, -90, 0], comps=[comp("Camera", fieldOfView=60, depth=20,
+                                                     clearColor=[0.55, 0.75, 0.95, 1])]))
+        out.append(obj("overview%d" % n, "Overview L%d" % n, comps=[
+            comp("Start_game_A22", enabled=False, dialogmission=ref(cam_id), animationstopbt=ref("overviewMark%d" % n))],
+            children=[obj("overviewMark%d" % n, "OverviewMark")]))
+    return out
 
 
 def environments(sc):
@@ -801,5 +857,5 @@ def build():
     sun = obj("sun", "Sun", rot=[55, -35, 0], comps=[comp("Light", intensity=1.05)])
     objects = ([camera, sun, vmanager, steer, opening, arrow] + environments(sc) + set_pieces() +
                [dummy] + cars + [truck, ship] + sc.anchors + list(sc.groups.values()) + list(sc.groups_shared.values()) + finish + truck_cams +
-               holders + game_ui())
+               holders + overviews(sc) + game_ui())
     return write_scene("4_gameplay.json", "GamePlay_A22", 4, objects)
