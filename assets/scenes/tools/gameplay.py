@@ -468,7 +468,7 @@ def car_level(sc, n, slot, env, segments, rows, cps, anchors, group, objcont, wi
         kids += extra(L)
     kids += city_dressing(L) if env == "city" else hills_dressing(L)
     sc.groups[group] = obj(group, group, active=False, children=kids)
-    sc.routes[n] = R
+    sc.routes[n] = L
     first, second = anchors[0], anchors[1]
     # each car starts lined up with an outer car of a row of three, so that, raised, its wheels
     # pass the parked car with the same room on both sides
@@ -505,7 +505,7 @@ def truck_level(sc, n, slot, env, segments, obstacles, cps, group, anchor_id=Non
     kids.append(checkpoints(L, cps, "L%d_route" % n))
     kids += city_dressing(L) if env == "city" else hills_dressing(L)
     sc.groups[group] = obj(group, group, active=False, children=kids)
-    sc.routes[n] = R
+    sc.routes[n] = L
     p, r = R.at(0, 9)
     if anchor_id:
         sc.anchors.append(anchor(anchor_id, p, r))
@@ -641,7 +641,7 @@ def harbour(sc):
     kids += park_animation(L, "harbour", ([x0, 0, 165], [0, 0, 0]), ([x0, 0, 196], [0, 0, 0]), ([x0, 0, 176], [0, 0, 0]),
                            reach=12.0 - 10.0 + 0.3, lift=0.0, deck=0.0, vehicle_length=20.0)
     sc.groups["L4Data"] = obj("L4Data", "L4Data", active=False, children=kids)
-    sc.routes[3] = sc.routes[10] = R
+    sc.routes[3] = sc.routes[10] = L
     sc.slots["city"].add(slot)
     return [x0, 0, 14], [0, 0, 0]
 
@@ -718,16 +718,16 @@ def overviews(sc):
     so it never runs by itself) shows it when a script calls `stopstartanim` on it."""
     out = []
     for n in range(14):
-        R = sc.routes[n]
+        L = sc.routes[n]
         xs, zs = [], []
-        for i, seg in enumerate(R.segments):
-            for s_ in (0, seg[3]):
-                p, _ = R.at(i, s_)
-                xs.append(p[0])
-                zs.append(p[2])
+        for (ax, az), (bx, bz), half in L.keepout:
+            for x, z in ((ax, az), (bx, bz)):
+                xs += [x - half, x + half]
+                zs += [z - half, z + half]
         cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
-        span_z = max(zs) - min(zs) + 24
-        span_x = max(xs) - min(xs) + R.width + 30
+        # room for the screen's buttons along the picture's edges
+        span_z = max(zs) - min(zs) + 10
+        span_x = max(xs) - min(xs) + 24
         # a 60 degree lens on a 16:9 picture: 1.155 h tall (x), 2.05 h wide (z)
         h = max(span_z / 2.05, span_x / 1.155, 30)
         cam_id = "overviewCam%d" % n

@@ -68,7 +68,7 @@ def bay(width=3.2, length=6.0, stop_height=1.2, vehicle_length=4.2):
     line = [1, 1, 1, 1]
     return obj("root", "ParkingBay", comps=[
         comp("BoxCollider", size=[width, stop_height, 0.5], center=[0, stop_height / 2, hl + 0.25])], children=[
-        obj("floor", "Floor", comps=[mesh("box", [width, 0.03, length], [0.25, 0.8, 0.35, 0.55], (0, 0.02, 0))]),
+        obj("floor", "Floor", comps=[mesh("box", [width, 0.03, length], [0.2, 0.85, 0.35, 0.85], (0, 0.02, 0))]),
         obj("lineL", "LineL", comps=[mesh("box", [0.15, 0.04, length], line, (-hw, 0.03, 0))]),
         obj("lineR", "LineR", comps=[mesh("box", [0.15, 0.04, length], line, (hw, 0.03, 0))]),
         obj("lineB", "LineB", comps=[mesh("box", [width, 0.04, 0.15], line, (0, 0.03, hl))]),
