@@ -14,4 +14,6 @@ try:
     gameplay.build()
 except ImportError as e:
     print("gameplay scene skipped:", e)
+import scenarios  # noqa: E402
+scenarios.main()
 print("scenes and prefabs written")

@@ -792,7 +792,8 @@ def build():
                                "ParkAnimContt_MG22": {"car": ref("ship"), "racebtn": ref("vManager"),
                                                       "carpos": ref("harbour_carpos")}}}})
     dp = [a for a in sc.anchors if a["id"] == "L1CP1"][0]["position"]
-    dummy = inst("dummyTruck", "parked_truck", "Dummytruck", pos=[dp[0] - 30, 0, dp[2] + 40], rot=[0, 90, 0])
+    # parked out of sight behind the first level's start until a level places it
+    dummy = inst("dummyTruck", "parked_truck", "Dummytruck", pos=[dp[0] - 30, 0, dp[2] - 22], rot=[0, 90, 0])
 
     M = "missionstart_A22"
     mission = comp(M, car1=ref("car1"), car2=ref("car2"), car3=ref("car3"), car4=ref("car4"),
