@@ -14,7 +14,24 @@ namespace straddle {
 
 void Transform::changed() {
     ++changes_;
+    worldDirty_ = true;
     for (auto* child : owner_.children_) child->transform_.changed();
+}
+
+void Transform::updateWorld() const {
+    if (!worldDirty_) return;
+    if (const GameObject* p = owner_.parent_) {
+        const Transform& pt = p->transform_;
+        pt.updateWorld();
+        worldRotation_ = (pt.worldRotation_ * localRotation_).normalized();
+        worldScale_ = straddle::scale(pt.worldScale_, localScale_);
+        worldPosition_ = pt.worldPosition_ + pt.worldRotation_ * straddle::scale(pt.worldScale_, localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
 }
 
 void Transform::setLocalPosition(Vec3 p) { localPosition_ = p; changed(); }
@@ -22,22 +39,23 @@ void Transform::setLocalRotation(Quat r) { localRotation_ = r.normalized(); chan
 void Transform::setLocalScale(Vec3 s) { localScale_ = s; changed(); }
 
 Vec3 Transform::position() const {
-    const GameObject* p = owner_.parent_;
-    return p ? p->transform_.transformPoint(localPosition_) : localPosition_;
+    updateWorld();
+    return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-    const GameObject* p = owner_.parent_;
-    return p ? (p->transform_.rotation() * localRotation_).normalized() : localRotation_;
+    updateWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    const GameObject* p = owner_.parent_;
-    return p ? straddle::scale(p->transform_.lossyScale(), localScale_) : localScale_;
+    updateWorld();
+    return worldScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * straddle::scale(lossyScale(), local);
+    updateWorld();
+    return worldPosition_ + worldRotation_ * straddle::scale(worldScale_, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -82,17 +100,17 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::refreshActivity() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto* child : children_) child->refreshActivity();
 }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
-    bool before = activeInHierarchy();
+    bool before = activeInHierarchy_;
     activeSelf_ = active;
-    bool after = activeInHierarchy();
+    refreshActivity();
+    bool after = activeInHierarchy_;
     if (before != after)
         if (Runtime* rt = Runtime::current()) rt->activationChanged(*this, after);
 }
@@ -109,6 +127,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshActivity();
     if (keepWorld) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);

@@ -65,7 +65,14 @@ public:
     void changed();
 
 private:
+    /// Brings the cached world values up to date (parents first).
+    void updateWorld() const;
+
     GameObject& owner_;
+    mutable bool worldDirty_ = true;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
@@ -88,8 +95,8 @@ public:
 
     /// This object's own flag.
     bool activeSelf() const { return activeSelf_; }
-    /// True when this object and every ancestor are active.
-    bool activeInHierarchy() const;
+    /// True when this object and every ancestor are active (kept up to date, not walked).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Shows (true) or hides (false) the object and, through it, its subtree.
     void setActive(bool active);
     void show() { setActive(true); }
@@ -126,17 +133,20 @@ public:
     // Engine-side use.
     void setId(std::string id) { id_ = std::move(id); }
     Component* attach(std::unique_ptr<Component> component, const TypeInfo* type);
-    void setActiveSilently(bool active) { activeSelf_ = active; }
+    void setActiveSilently(bool active) { activeSelf_ = active; refreshActivity(); }
     void setScene(Scene* scene) { scene_ = scene; }
 
 private:
     friend class Transform;
     template <class T> void collectInChildren(std::vector<T*>& out) const;
+    /// Recomputes the cached hierarchy flag of this subtree after its own flag or parent changed.
+    void refreshActivity();
 
     std::string name_;
     std::string tag_ = "Untagged";
     std::string id_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
