@@ -715,7 +715,8 @@ def harbour_ground(slot, colour):
 def overviews(sc):
     """A camera high above each level, looking straight down with the route running left to right,
     for the pictures of docs/levels.md. Each waits hidden; the overview object's starter (disabled,
-    so it never runs by itself) shows it when a script calls `stopstartanim` on it."""
+    so it never runs by itself) shows it when a script calls `stopstartanim` on it, and hides the
+    driving screen with it."""
     out = []
     for n in range(14):
         L = sc.routes[n]
@@ -735,8 +736,12 @@ def overviews(sc):
                        rot=[90, -90, 0], comps=[comp("Camera", fieldOfView=60, depth=20,
                                                      clearColor=[0.55, 0.75, 0.95, 1])]))
         out.append(obj("overview%d" % n, "Overview L%d" % n, comps=[
-            comp("Start_game_A22", enabled=False, dialogmission=ref(cam_id), animationstopbt=ref("overviewMark%d" % n))],
-            children=[obj("overviewMark%d" % n, "OverviewMark")]))
+            comp("Start_game_A22", enabled=False, dialogmission=ref(cam_id), animationstopbt=ref("gameCanvas"))]))
+    # the same trick clears a car's own stand-up buttons off the picture
+    for k in (1, 3):
+        out.append(obj("overviewCarUi%d" % k, "Overview car%d UI" % k, comps=[
+            comp("Start_game_A22", enabled=False, dialogmission=ref("overviewMarkCar%d" % k),
+                 animationstopbt=ref("car%d_ui" % k))], children=[obj("overviewMarkCar%d" % k, "OverviewMark")]))
     return out
 
 
@@ -747,6 +752,11 @@ def environments(sc):
     hills = [slot_ground(s, HILL_GROUND, "HillGround") for s in sorted(sc.slots["hills"])]
     for s in sorted(sc.slots["hills"]):
         hills += hill_mounds(s)
+    # far land under and around every strip, so the horizon does not end at a strip's edge
+    city.append(obj("cityBackdrop", "CityBackdrop", pos=[SLOT_X * 7, -0.4, 110],
+                    comps=[mesh("box", [3000, 0.1, 3000], [0.5, 0.52, 0.5, 1], (0, 0, 0), shine=0.0)]))
+    hills.append(obj("hillsBackdrop", "HillsBackdrop", pos=[SLOT_X * 7, -0.4, 110],
+                     comps=[mesh("box", [3000, 0.1, 3000], [0.33, 0.56, 0.28, 1], (0, 0, 0), shine=0.0)]))
     return [obj("cityEnv", "Cityenv", children=city), obj("hillsEnv", "HillsEnv", active=False, children=hills)]
 
 

@@ -74,6 +74,10 @@ def halve(path_in, path_out):
     write_png(path_out, ow, oh, out)
 
 
+# which car's button canvas shows at the start: car1 in levels 0-6, car3 in 7-13
+CAR_UI = {0: 1, 2: 1, 4: 1, 6: 1, 7: 3, 9: 3, 11: 3, 13: 3}
+
+
 def script(n, shot):
     return "\n".join([
         "seconds 3.5",
@@ -85,6 +89,7 @@ def script(n, shot):
         "click Start",
         "frames 5",
         "call \"Overview L%d\" Start_game_A22 stopstartanim" % n,
+    ] + ([] if n not in CAR_UI else ["call \"Overview car%d UI\" Start_game_A22 stopstartanim" % CAR_UI[n]]) + [
         "frames 2",
         "screenshot %s" % shot,
         "quit",
