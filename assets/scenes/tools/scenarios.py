@@ -27,6 +27,7 @@ def drive_in(vehicle, bay, seconds=4, final=False):
         "press Gas",
         "seconds %s" % seconds,
         "call VManager Controlsvertical OnBtnRightRelease" if final else "release Gas",
+        "expect-text HitText 0",
     ]
 
 
