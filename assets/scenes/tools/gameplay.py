@@ -360,9 +360,12 @@ def game_ui():
         obj("OUTER", "OUTER", comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                      comp("Animator", enabled=False, keys=[{"time": 0, "position": [0, -40, 0]},
                                                                             {"time": 0.4, "position": [0, 0, 0]}])]),
+        # The overlay stays up while a paused game waits for its advert, so it must neither hide
+        # nor block the pause dialog's buttons: a small strip under the timer that lets touches by.
         obj("loadingOverlay", "LoadingOverlay", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
-            children=[backdrop("loadingDim", [0.03, 0.05, 0.09, 0.9]),
-                      label("loadingText", "LOADING...", size=(900, 110), font=70, bold=True)]),
+            children=[panel("loadingStrip", "LoadingStrip", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -120),
+                            size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
+                            children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
     ])
     # the success dialog also shows the time taken
     succ_box = dialogs["children"][3]["children"][1]
