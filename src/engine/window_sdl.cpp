@@ -134,6 +134,16 @@ SdlWindow::~SdlWindow() {
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+bool softwareRenderer() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) { error = SDL_GetError(); return false; }
     videoUp_ = true;
@@ -169,6 +179,17 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
         !attempt(SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0)) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         return false;
+    }
+    // A software rasteriser pays for every sample: unless asked for, it draws without them.
+    if (!msaa && samples > 0 && softwareRenderer()) {
+        SDL_GL_DeleteContext(gl_);
+        SDL_DestroyWindow(window_);
+        gl_ = nullptr;
+        window_ = nullptr;
+        if (!attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0) && !attempt(SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0)) {
+            error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+            return false;
+        }
     }
     SDL_GL_SetSwapInterval(1);
     if (TTF_Init() == 0) ttfUp_ = true;

@@ -13,7 +13,7 @@ namespace straddle::render {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 32.0f;  // metres from the shadow focus to the map's edge
 
 const char* kMeshVs = R"(
