@@ -34,17 +34,6 @@ STRADDLE_REGISTER(ElevatorScript_A22) {
     type.operation("sitDown", &ElevatorScript_A22::sitDown);
 }
 
-namespace {
-
-/// The component T on a part, or a SceneError naming the field and the type.
-template <class T> T& carried(const char* field, GameObject* part) {
-    GameObject& object = need(part, field);
-    std::string what = std::string(T::kTypeName) + " on " + field;
-    return need(object.getComponent<T>(), what.c_str());
-}
-
-}  // namespace
-
 std::array<ElevatorScript_A22::Part, 5> ElevatorScript_A22::leftSide() const {
     return {{{"LeftTyre", LeftTyre}, {"Left_Front", Left_Front}, {"Left_Rear", Left_Rear},
              {"WheelFL", WheelFL}, {"WheelRL", WheelRL}}};
@@ -62,20 +51,20 @@ std::array<ElevatorScript_A22::Part, 4> ElevatorScript_A22::cylinders() const {
 
 // ---- the switches ----
 
-void ElevatorScript_A22::setBodyRaising(bool on) { carried<LerpTwo_A22>("LerpScript", LerpScript).setEnabled(on); }
+void ElevatorScript_A22::setBodyRaising(bool on) { needComponent<LerpTwo_A22>(LerpScript, "LerpScript").setEnabled(on); }
 
 void ElevatorScript_A22::setBodyLowering(bool on) {
-    carried<SitDownLerp_A22>("LerpScript", LerpScript).setEnabled(on);
+    needComponent<SitDownLerp_A22>(LerpScript, "LerpScript").setEnabled(on);
 }
 
 void ElevatorScript_A22::setSpreading(bool on) {
-    for (auto& p : leftSide()) carried<LeftTyreScript_A22>(p.field, p.object).setEnabled(on);
-    for (auto& p : rightSide()) carried<RightTyreScript_A22>(p.field, p.object).setEnabled(on);
+    for (auto& p : leftSide()) needComponent<LeftTyreScript_A22>(p.object, p.field).setEnabled(on);
+    for (auto& p : rightSide()) needComponent<RightTyreScript_A22>(p.object, p.field).setEnabled(on);
 }
 
 void ElevatorScript_A22::setRetracting(bool on) {
-    for (auto& p : leftSide()) carried<SitDownleftTyres_A22>(p.field, p.object).setEnabled(on);
-    for (auto& p : rightSide()) carried<SitDownRightTyres_A22>(p.field, p.object).setEnabled(on);
+    for (auto& p : leftSide()) needComponent<SitDownleftTyres_A22>(p.object, p.field).setEnabled(on);
+    for (auto& p : rightSide()) needComponent<SitDownRightTyres_A22>(p.object, p.field).setEnabled(on);
 }
 
 void ElevatorScript_A22::setCylindersShown(bool shown) {
@@ -83,7 +72,7 @@ void ElevatorScript_A22::setCylindersShown(bool shown) {
 }
 
 void ElevatorScript_A22::setCylinderCollidersSolid(bool solid) {
-    for (auto& p : cylinders()) carried<CapsuleCollider>(p.field, p.object).setTrigger(!solid);
+    for (auto& p : cylinders()) needComponent<CapsuleCollider>(p.object, p.field).setTrigger(!solid);
 }
 
 // ---- set-up and the two buttons ----

@@ -31,16 +31,6 @@ STRADDLE_REGISTER(EnableEnemyElevator_A22) {
     type.field("isDisableElevated", &EnableEnemyElevator_A22::isDisableElevated);
 }
 
-namespace {
-
-template <class T> T& carried(const char* field, GameObject* part) {
-    GameObject& object = need(part, field);
-    std::string what = std::string(T::kTypeName) + " on " + field;
-    return need(object.getComponent<T>(), what.c_str());
-}
-
-}  // namespace
-
 // ---- start-up and zones ----
 
 void EnableEnemyElevator_A22::onStart() {
@@ -59,7 +49,7 @@ void EnableEnemyElevator_A22::beginRise() {
     isElevated = true;
     isDisableElevated = false;
     setPathFollowing(false);
-    carried<EnemyElevatedCar_A22>("Body", Body).enable();
+    needComponent<EnemyElevatedCar_A22>(Body, "Body").enable();
     startSequence("hideEnemyEnavleEevaor", hideEnemyEnavleEevaor());
     startSequence("disableEnemyElevator", disableEnemyElevator());
 }
@@ -68,28 +58,28 @@ void EnableEnemyElevator_A22::beginLowering() {
     // The car keeps driving while it comes down.
     isElevated = false;
     isDisableElevated = true;
-    carried<SitDownEnemyCar_A22>("Body", Body).enable();
+    needComponent<SitDownEnemyCar_A22>(Body, "Body").enable();
     startSequence("sitDownEnemyCar", sitDownEnemyCar());
 }
 
 // ---- the switches ----
 
 void EnableEnemyElevator_A22::setPathFollowing(bool on) {
-    carried<CharterScript_A22>("car", car).setEnabled(on);
+    needComponent<CharterScript_A22>(car, "car").setEnabled(on);
 }
 
 void EnableEnemyElevator_A22::setSpreading(bool on) {
     std::array<Part, 6> group{{{"EnemyLeftTyre", EnemyLeftTyre}, {"EnemyRightTyre", EnemyRightTyre},
                                {"CylinderLeftRear", CylinderLeftRear}, {"CylinderLeftFront", CylinderLeftFront},
                                {"CylinderRightFront", CylinderRightFront}, {"CylinderRightRear", CylinderRightRear}}};
-    for (auto& p : group) carried<ElevateEnemyLeftTyre_A22>(p.field, p.object).setEnabled(on);
+    for (auto& p : group) needComponent<ElevateEnemyLeftTyre_A22>(p.object, p.field).setEnabled(on);
 }
 
 void EnableEnemyElevator_A22::setRetracting(bool on) {
     std::array<Part, 6> group{{{"CylinderLeftRear", CylinderLeftRear}, {"CylinderLeftFront", CylinderLeftFront},
                                {"CylinderRightFront", CylinderRightFront}, {"CylinderRightRear", CylinderRightRear},
                                {"deLeftTyre", deLeftTyre}, {"deRightTyre", deRightTyre}}};
-    for (auto& p : group) carried<DeElevateEnemyTyre_A22>(p.field, p.object).setEnabled(on);
+    for (auto& p : group) needComponent<DeElevateEnemyTyre_A22>(p.object, p.field).setEnabled(on);
 }
 
 // ---- start-up sequences ----
@@ -106,7 +96,7 @@ Sequence EnableEnemyElevator_A22::enableEnemyCharter() {
 
 Sequence EnableEnemyElevator_A22::enableEnemytyre() {
     co_await wait(kStartDelay);
-    for (GameObject* tyre : tyres) carried<MoveTires_A22>("tyres", tyre).enable();
+    for (GameObject* tyre : tyres) needComponent<MoveTires_A22>(tyre, "tyres").enable();
 }
 
 // ---- rise ----
@@ -122,7 +112,7 @@ Sequence EnableEnemyElevator_A22::hideEnemyEnavleEevaor() {
 
 Sequence EnableEnemyElevator_A22::disableEnemyElevator() {
     co_await wait(kBodyPhase);
-    carried<EnemyElevatedCar_A22>("Body", Body).disable();
+    needComponent<EnemyElevatedCar_A22>(Body, "Body").disable();
     setSpreading(true);
     startSequence("disableEnemyLeftElevator", disableEnemyLeftElevator());
     setPathFollowing(true);
@@ -137,7 +127,7 @@ Sequence EnableEnemyElevator_A22::disableEnemyLeftElevator() {
 
 Sequence EnableEnemyElevator_A22::sitDownEnemyCar() {
     co_await wait(kBodyPhase);
-    carried<SitDownEnemyCar_A22>("Body", Body).disable();
+    needComponent<SitDownEnemyCar_A22>(Body, "Body").disable();
     setRetracting(true);
     startSequence("deElevateEnemyLeftTyres", deElevateEnemyLeftTyres());
 }

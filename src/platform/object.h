@@ -190,4 +190,11 @@ template <class T> T* GameObject::addComponent() {
     return static_cast<T*>(addComponent(T::kTypeName));
 }
 
+/// The component T on the object a field names, or a SceneError naming the field and the type.
+template <class T> T& needComponent(GameObject* object, const char* field) {
+    GameObject& o = need(object, field);
+    std::string what = std::string(T::kTypeName) + " on " + field;
+    return need(o.getComponent<T>(), what.c_str());
+}
+
 }  // namespace straddle

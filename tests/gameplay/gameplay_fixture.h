@@ -13,34 +13,13 @@
 #include "gameplay/missionstart_A22.h"
 #include "platform/settings.h"
 #include "state/keys.h"
+#include "support/ads_spy.h"
 #include "support/runtime_fixture.h"
 
 namespace straddle::testing {
 
 inline std::string gameplayFixture() { return std::string(STRADDLE_SOURCE_ASSETS) + "/../tests/fixtures/gameplay"; }
 
-/// Stands in for the ad manager; every forwarded call lands in `calls`.
-class AdsSpy : public AdsScript {
-public:
-    std::vector<std::string> calls;
-    int interstitials() const {
-        int n = 0;
-        for (auto& c : calls) n += c == "Show_Interstitial";
-        return n;
-    }
-    void Show_TopLeftB() override { calls.push_back("Show_TopLeftB"); }
-    void Show_TopRightB() override { calls.push_back("Show_TopRightB"); }
-    void Hide_TopLeftB() override { calls.push_back("Hide_TopLeftB"); }
-    void Hide_TopRightB() override { calls.push_back("Hide_TopRightB"); }
-    void Show_BottomLeftLargeB() override { calls.push_back("Show_BottomLeftLargeB"); }
-    void Show_TopLeftLargeB() override { calls.push_back("Show_TopLeftLargeB"); }
-    void Hide_TopLeftLargeB() override { calls.push_back("Hide_TopLeftLargeB"); }
-    void Hide_TopRightLargeB() override { calls.push_back("Hide_TopRightLargeB"); }
-    void Hide_BottomLeftLargeB() override { calls.push_back("Hide_BottomLeftLargeB"); }
-    void Hide_BottomRightLargeB() override { calls.push_back("Hide_BottomRightLargeB"); }
-    void Show_Interstitial() override { calls.push_back("Show_Interstitial"); }
-    void Show_Rewarded() override { calls.push_back("Show_Rewarded"); }
-};
 
 /// The facade calls as the ad manager sees them.
 inline const std::vector<std::string> kShowBanner = {"Show_TopLeftB"};

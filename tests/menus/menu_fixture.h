@@ -11,30 +11,11 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/settings.h"
+#include "support/ads_spy.h"
 #include "support/runtime_fixture.h"
 
 namespace straddle::testing {
 
-/// Records every forwarded ad call in order.
-class RecordingAds : public AdsScript {
-public:
-    std::vector<std::string> calls;
-    int count(const std::string& call) const {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-    }
-    void Show_TopLeftB() override { calls.push_back("Show_TopLeftB"); }
-    void Show_TopRightB() override { calls.push_back("Show_TopRightB"); }
-    void Hide_TopLeftB() override { calls.push_back("Hide_TopLeftB"); }
-    void Hide_TopRightB() override { calls.push_back("Hide_TopRightB"); }
-    void Show_BottomLeftLargeB() override { calls.push_back("Show_BottomLeftLargeB"); }
-    void Show_TopLeftLargeB() override { calls.push_back("Show_TopLeftLargeB"); }
-    void Hide_TopLeftLargeB() override { calls.push_back("Hide_TopLeftLargeB"); }
-    void Hide_TopRightLargeB() override { calls.push_back("Hide_TopRightLargeB"); }
-    void Hide_BottomLeftLargeB() override { calls.push_back("Hide_BottomLeftLargeB"); }
-    void Hide_BottomRightLargeB() override { calls.push_back("Hide_BottomRightLargeB"); }
-    void Show_Interstitial() override { calls.push_back("Show_Interstitial"); }
-    void Show_Rewarded() override { calls.push_back("Show_Rewarded"); }
-};
 
 /// Built before the runtime so that the runtime can read its scenes.
 struct ScratchBuild {
@@ -86,7 +67,7 @@ protected:
         return static_cast<int>(std::count(m.begin(), m.end(), message));
     }
 
-    RecordingAds ads_;
+    AdsSpy ads_;
 };
 
 }  // namespace straddle::testing
