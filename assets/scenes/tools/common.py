@@ -12,7 +12,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 # Palette (linear-ish 0..1): bright flat colours that read well on a phone.
 WHITE = [1, 1, 1, 1]
 INK = [0.08, 0.1, 0.14, 1]
-PANEL = [0.1, 0.13, 0.2, 0.92]
+PANEL = [0.1, 0.13, 0.2, 0.98]  # near opaque: buttons under a dialog must not show through
 DIM = [0, 0, 0, 0.55]
 GREEN = [0.2, 0.72, 0.35, 1]
 ORANGE = [0.98, 0.6, 0.12, 1]
