@@ -25,10 +25,9 @@ PARKED_COLOURS = [[0.85, 0.25, 0.2, 1], [0.95, 0.85, 0.2, 1], [0.3, 0.75, 0.35, 
 PREFABS = os.path.join(ASSETS, "prefabs")
 # The elevating car, the opponent car and the loaded truck come from the car kit; until their
 # prefabs exist the scene uses plain stand-ins that drive but cannot stand up.
-CAR_KIT = os.path.exists(os.path.join(PREFABS, "elevating_car.json"))
-CAR_PREFAB = "elevating_car" if CAR_KIT else "stand_in_car"
-TRUCK_PREFAB = "loaded_truck" if os.path.exists(os.path.join(PREFABS, "loaded_truck.json")) else "stand_in_truck"
-OPPONENT_PREFAB = "opponent_car" if os.path.exists(os.path.join(PREFABS, "opponent_car.json")) else "stand_in_opponent"
+CAR_PREFAB = "elevating_car"
+TRUCK_PREFAB = "loaded_truck"
+OPPONENT_PREFAB = "opponent_car"
 
 
 # ---------------------------------------------------------------- geometry of a route
@@ -218,10 +217,10 @@ def elevate_buttons(car_id, k, shown):
             children=[
                 button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
                        pos=(-420, 250), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
-                       on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")] if CAR_KIT else None),
+                       on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")]),
                 button("sitDown%d" % k, "SIT DOWN", name="SitDown %d" % k, anchor=(1, 0), pivot=(1, 0),
                        pos=(-420, 250), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
-                       active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")] if CAR_KIT else None),
+                       active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")]),
             ])])
 
 
@@ -230,10 +229,10 @@ def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_m
     if arrow_mount:
         children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
-    elevator = {"ElevatorScript_A22": {"StandUp": ref("standUp%d" % k), "SitDown": ref("sitDown%d" % k)}} if CAR_KIT else {}
+    elevator = {"ElevatorScript_A22": {"StandUp": ref("standUp%d" % k), "SitDown": ref("sitDown%d" % k)}}
     # the scene's own button pair per car (under the dialogs, swapped by the bays) replaces the
     # prefab's canvas, which would otherwise sit over the mission dialog
-    own_ui = {"elevateUI": {"active": False}} if CAR_KIT else {}
+    own_ui = {"elevateUI": {"active": False}}
     return inst(car_id, CAR_PREFAB, name, pos=pos, rot=rot, active=active, children=children, overrides={
         **own_ui,
         "root": {"components": {
