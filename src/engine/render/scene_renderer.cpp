@@ -132,7 +132,7 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only pixels nothing else covers are shaded
 }
 )";
 
@@ -346,7 +346,7 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
                  GL_STREAM_DRAW);
 }
 
-void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter) {
+void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter, int from, int to) {
     if (shadowPass) {
         size_t i = 0;
         for (auto& [key, v] : casters_) {
@@ -366,6 +366,7 @@ void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter) {
         auto [first, count] = batchRanges_[i++];
         if (!count) continue;
         auto& [pass, meshKey, texture] = key;
+        if (pass < from || pass > to) continue;
         if (pass != currentPass) {
             currentPass = pass;
             bool blend = pass != Opaque;
@@ -395,13 +396,16 @@ void SceneRenderer::drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& c
     setVec3(skyProgram_, "uGround", lerp(horizon, {0.45f, 0.45f, 0.42f}, 0.5f));
     setVec3(skyProgram_, "uSunDir", lightDir_);
     setVec3(skyProgram_, "uSunColor", lightColor_);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++counter.calls;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
@@ -468,8 +472,6 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
         glViewport(0, 0, width, height);
     }
 
-    drawSky(viewProj, eye, counter);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -492,7 +494,13 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
     glUniform1f(glGetUniformLocation(meshProgram_, "uShadowTexel"), 0.75f / kShadowSize);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    drawBatches(false, counter);
+    // Opaque first, then the sky behind them (a software rasteriser shades each pixel once less),
+    // then what is see-through, over both.
+    drawBatches(false, counter, Opaque, Opaque);
+    drawSky(viewProj, eye, counter);
+    glUseProgram(meshProgram_);
+    glEnable(GL_CULL_FACE);
+    drawBatches(false, counter, Blended, Sprite);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

@@ -52,7 +52,8 @@ private:
 
     void gather(const Frustum& view, const Frustum& light);
     const GpuMesh& mesh(const std::string& key);
-    void drawBatches(bool shadowPass, DrawCounter& counter);
+    /// The shadow casters (shadowPass), or the batches of passes `from`..`to` in the main view.
+    void drawBatches(bool shadowPass, DrawCounter& counter, int from = Opaque, int to = Sprite);
     void bindInstances(const GpuMesh& m, size_t first);
     void drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& counter);
 
