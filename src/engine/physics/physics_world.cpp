@@ -601,31 +601,38 @@ void PhysicsWorld::followCodeMoves(RigidBody::Native& b) {
     bool moved = false;
     btTransform frameInv;
     bool haveInv = false;
+    // A collider's pose relative to the body, when its transform changed since last seen; a new
+    // scale cannot be patched into the compound and asks for a rebuild instead.
+    enum class Change { None, Moved, Rebuild };
+    auto relativePose = [&](auto& c, btTransform& local) {
+        const Transform& ct = c.collider->transform();
+        if (ct.changeCount() == c.seenChange) return Change::None;
+        c.seenChange = ct.changeCount();
+        if (scaleChanged(ct.lossyScale(), c.builtScale)) return Change::Rebuild;
+        if (!haveInv) { frameInv = bodyFrameOf(rb).inverse(); haveInv = true; }
+        local = frameInv * colliderFrame(*c.collider, c.shapeOffset);
+        return Change::Moved;
+    };
     for (auto* c : b.parts) {
-        const Transform& ct = c->collider->transform();
-        if (ct.changeCount() == c->seenChange) continue;
-        c->seenChange = ct.changeCount();
-        if (scaleChanged(ct.lossyScale(), c->builtScale)) {
+        btTransform local;
+        Change change = relativePose(*c, local);
+        if (change == Change::Rebuild) {
             rebuildBody(b);
             return;
         }
-        if (!haveInv) { frameInv = bodyFrameOf(rb).inverse(); haveInv = true; }
-        btTransform local = frameInv * colliderFrame(*c->collider, c->shapeOffset);
-        if (samePose(local, c->local)) continue;
+        if (change == Change::None || samePose(local, c->local)) continue;
         c->local = local;
         b.compound->updateChildTransform(c->childIndex, local, false);
         moved = true;
     }
     for (auto* c : b.triggers) {
-        const Transform& ct = c->collider->transform();
-        if (ct.changeCount() == c->seenChange) continue;
-        c->seenChange = ct.changeCount();
-        if (scaleChanged(ct.lossyScale(), c->builtScale)) {
+        btTransform local;
+        Change change = relativePose(*c, local);
+        if (change == Change::Rebuild) {
             rebuildBody(b);
             return;
         }
-        if (!haveInv) { frameInv = bodyFrameOf(rb).inverse(); haveInv = true; }
-        c->local = frameInv * colliderFrame(*c->collider, c->shapeOffset);
+        if (change == Change::Moved) c->local = local;
     }
     if (moved) {
         wakeTouching(b.rigid.get());
