@@ -22,8 +22,8 @@ GREY = [0.45, 0.48, 0.52, 1]
 YELLOW = [1, 0.84, 0.2, 1]
 
 
-def obj(id_, name=None, *, tag=None, active=None, pos=None, rot=None, scale=None, comps=None, children=None):
-    o = {"id": id_, "name": name if name is not None else id_}
+def _place(o, tag, active, pos, rot):
+    """The keys an object and a prefab instance share, in file order."""
     if tag:
         o["tag"] = tag
     if active is not None:
@@ -32,6 +32,11 @@ def obj(id_, name=None, *, tag=None, active=None, pos=None, rot=None, scale=None
         o["position"] = [round(float(v), 3) for v in pos]
     if rot is not None:
         o["rotation"] = [round(float(v), 3) for v in rot]
+    return o
+
+
+def obj(id_, name=None, *, tag=None, active=None, pos=None, rot=None, scale=None, comps=None, children=None):
+    o = _place({"id": id_, "name": name if name is not None else id_}, tag, active, pos, rot)
     if scale is not None:
         o["scale"] = scale
     if comps:
@@ -46,14 +51,7 @@ def inst(id_, prefab, name=None, *, tag=None, active=None, pos=None, rot=None, o
     o = {"id": id_, "prefab": prefab}
     if name is not None:
         o["name"] = name
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = [round(float(v), 3) for v in pos]
-    if rot is not None:
-        o["rotation"] = [round(float(v), 3) for v in rot]
+    _place(o, tag, active, pos, rot)
     if overrides:
         o["overrides"] = overrides
     if children:
