@@ -412,11 +412,14 @@ def hills_dressing(level):
     return out
 
 
-def hill_mounds(slot):
+def hill_mounds(slot, levels=()):
+    """Green mounds beside the roads of the slot's levels (none may rise over a road)."""
     x0 = SLOT_X * slot
     out = []
     for k, (dx, dz, r, h) in enumerate([(-38, 40, 16, 9), (40, 90, 20, 12), (-42, 140, 18, 10), (36, 10, 12, 6),
                                        (-30, 200, 22, 14), (44, 180, 14, 8)]):
+        if not all(L.clear_of([x0 + dx, 0, dz], r) for L in levels):
+            continue
         out.append(obj("hill%d_%d" % (slot, k), "Hill", pos=[x0 + dx, 0, dz],
                        comps=[mesh("sphere", [r * 2, h * 2, r * 2], [0.32 + 0.03 * (k % 3), 0.58, 0.28, 1])]))
     return out
@@ -485,8 +488,9 @@ def car_level(sc, n, slot, env, segments, rows, cps, anchors, group, objcont, wi
     return L
 
 
-def truck_level(sc, n, slot, env, segments, obstacles, cps, group, anchor_id=None, width=12.0, park_anim=False):
-    R = Route(slot, segments, width)
+def truck_level(sc, n, slot, env, segments, obstacles, cps, group, anchor_id=None, width=12.0, park_anim=False,
+                start=(0.0, 0.0, 0.0)):
+    R = Route(slot, segments, width, start=start)
     L = Level(n, R, env)
     sc.slots[env].add(slot)
     kids = road_pieces(L, FENCE_CITY if env == "city" else FENCE_HILL)
@@ -606,41 +610,53 @@ def opponent_lane(L, sc, seg, s0, s1, rows_at, speed=6.0, exit_car=False):
     return out
 
 
+# how far the dock lies past the first layout's, for a longer sail through wider-spaced booms
+DOCK = 32.0
+
+
 def harbour(sc):
     """The harbour shared by the two ship levels: a quay-walled basin, buoy gates, moored boats
     and the dock between them."""
     slot = HARBOUR_SLOT
-    R = Route(slot, [(200, 0, 0)], 44.0, start=(0, 0, 0))
+    R = Route(slot, [(200 + DOCK, 0, 0)], 44.0, start=(0, 0, 0))
     L = Level(3, R, "city")
     x0 = SLOT_X * slot
     kids = []
-    kids.append(obj("harbourWater", "Water", pos=[x0, 0, 100], comps=[
-        mesh("box", [44, 0.1, 210], WATER, (0, -0.3, 0), shine=0.9)]))
+    kids.append(obj("harbourWater", "Water", pos=[x0, 0, 100 + DOCK / 2], comps=[
+        mesh("box", [44, 0.1, 210 + DOCK], WATER, (0, -0.3, 0), shine=0.9)]))
     for side in (-1, 1):
-        kids.append(obj("quay%d" % side, "QuayWall", pos=[x0 + side * 24, 0, 100], comps=[
-            mesh("box", [4, 2.4, 214], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),
-            comp("BoxCollider", size=[4, 6, 214], center=[0, 1.5, 0])]))
+        kids.append(obj("quay%d" % side, "QuayWall", pos=[x0 + side * 24, 0, 100 + DOCK / 2], comps=[
+            mesh("box", [4, 2.4, 214 + DOCK], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),
+            comp("BoxCollider", size=[4, 6, 214 + DOCK], center=[0, 1.5, 0])]))
     kids.append(obj("quayBack", "QuayWall", pos=[x0, 0, -6], comps=[
         mesh("box", [52, 2.4, 4], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),
         comp("BoxCollider", size=[52, 6, 4], center=[0, 1.5, 0])]))
-    kids.append(obj("dockWall", "DockWall", pos=[x0, 0, 212], comps=[
+    kids.append(obj("dockWall", "DockWall", pos=[x0, 0, 212 + DOCK], comps=[
         mesh("box", [52, 2.4, 6], [0.55, 0.5, 0.45, 1], (0, 0.6, 0)),
         comp("BoxCollider", size=[52, 6, 6], center=[0, 1.5, 0])]))
-    for k, (dx, dz) in enumerate([(-14, 186), (14, 186), (-14, 160), (15, 150)]):
+    for k, (dx, dz) in enumerate([(-14, 186 + DOCK), (14, 186 + DOCK), (-14, 160 + DOCK), (15, 150 + DOCK)]):
         kids.append(inst("moored%d" % k, "moored_boat", "Moored boat %d" % (k + 1), pos=[x0 + dx, 0, dz]))
-    for k, z in enumerate([40, 80, 120]):
+    # three booms across the basin, each open only between its gate's buoys, so the ship weaves
+    # from one side to the other; the last gate lines it up with the dock
+    booms = [(50, -6), (102, 5), (154, -4)]
+    for k, (z, c) in enumerate(booms):
         for side in (-1, 1):
-            kids.append(obj("buoy%d_%d" % (k, side), "Buoy", pos=[x0 + side * 8 + (k - 1) * 4, 0, z],
+            kids.append(obj("buoy%d_%d" % (k, side), "Buoy", pos=[x0 + c + side * 8, 0, z],
                             comps=[mesh("cone", [1.2, 2, 1.2], RED if side < 0 else GREEN, (0, 0.8, 0))]))
-    gates = [(0, 40), (0, 80), (0, 120), (0, 160)]
+            a, b = (c + 8.6, 22.0) if side > 0 else (-22.0, c - 8.6)
+            kids.append(obj("boom%d_%d" % (k, side), "Boom", pos=[x0 + (a + b) / 2, 0, z], comps=[
+                mesh("box", [b - a, 0.45, 0.45], ORANGE, (0, 0.1, 0), shine=0.3),
+                comp("BoxCollider", size=[b - a, 3, 1], center=[0, 0, 0])]))
+    gates = [(0, z) for z, _ in booms] + [(0, 160 + DOCK)]
     route = checkpoints(L, gates, "harbour_route")
-    for g, (dx) in zip(route["children"], [-4, 0, 4, 0]):
+    for g, (dx) in zip(route["children"], [c for _, c in booms] + [0]):
         g["position"][0] += dx
         g["overrides"]["root"]["scale"] = [1.6, 1.4, 1]
     kids.append(route)
-    kids.append(bay(L, "ship_bay", "harbour_bay", [x0, 0, 196], [0, 0, 0], name="Dock"))
+    kids.append(bay(L, "ship_bay", "harbour_bay", [x0, 0, 196 + DOCK], [0, 0, 0], name="Dock"))
     # the tug keeps the ship at the water line and tows it until its bow (10 m ahead) meets the dock's kerb
-    kids += park_animation(L, "harbour", ([x0, 0, 165], [0, 0, 0]), ([x0, 0, 196], [0, 0, 0]), ([x0, 0, 176], [0, 0, 0]),
+    kids += park_animation(L, "harbour", ([x0, 0, 165 + DOCK], [0, 0, 0]), ([x0, 0, 196 + DOCK], [0, 0, 0]),
+                           ([x0, 0, 176 + DOCK], [0, 0, 0]),
                            reach=12.0 - 10.0 + 0.3, lift=0.0, deck=0.0, vehicle_length=20.0)
     sc.groups["L4Data"] = obj("L4Data", "L4Data", active=False, children=kids)
     sc.routes[3] = sc.routes[10] = L
@@ -654,55 +670,64 @@ def levels(sc):
     car_level(sc, 0, 0, "city", [(100, 0, 0)], [(0, 45, 3)], [(0, 22), (0, 60), (0, 84)],
               ["L1CP1", "L1cp2"], "PPL1", objA)
     # 1 – the loaded truck to the loading bay, past cars parked on both sides
-    _, truck_home = truck_level(sc, 1, 1, "city", [(70, 0, 0), (60, 90, 0)],
-                                [(0, 30, -1), (0, 45, 1), (0, 60, -1), (1, 22, 1), (1, 36, -1)],
-                                [(0, 25), (0, 55), (1, 20), (1, 40)], "PPL5")
+    _, truck_home = truck_level(sc, 1, 1, "city", [(100, 0, 0), (70, 90, 0), (125, 0, 0)],
+                                [(0, 30, -1), (0, 50, 1), (0, 70, -1), (1, 25, 1), (1, 45, -1),
+                                 (2, 25, 1), (2, 45, -1), (2, 65, 1), (2, 85, -1), (2, 102, 1)],
+                                [(0, 25), (0, 70), (1, 20), (1, 50), (2, 30), (2, 90)], "PPL5", start=(-35, 0, 0))
     # 2 – two rows with a parked truck between them
-    car_level(sc, 2, 2, "city", [(115, 0, 0)], [(0, 38, 3), (0, 82, 3)], [(0, 22), (0, 55), (0, 96)],
-              ["L6CP1", "L6cp2", "L6truckpos", (0, 62, -3.2)], "PPL6", objA)
+    car_level(sc, 2, 2, "city", [(120, 0, 0)], [(0, 34, 3), (0, 88, 3)], [(0, 22), (0, 60), (0, 104)],
+              ["L6CP1", "L6cp2", "L6truckpos", (0, 60, -3.2)], "PPL6", objA)
     # 3 and 10 – the harbour
     ship_home = harbour(sc)
     # 4 – climbing road with one row on the slope
-    car_level(sc, 4, 4, "hills", [(30, 0, 0), (50, 0, 6), (40, 0, 0)], [(1, 25, 3)],
-              [(0, 20), (1, 40), (2, 18)], ["L5NCP1", "L5Ncp2", "dummytruckpose", (2, 8, -3.2)], "PPL5N", objA)
+    car_level(sc, 4, 4, "hills", [(30, 0, 0), (50, 0, 6), (60, 0, 0)], [(1, 22, 3)],
+              [(0, 20), (1, 40), (2, 30)], ["L5NCP1", "L5Ncp2", "dummytruckpose", (2, 20, -3.2)], "PPL5N", objA)
     # 5 – narrow hill road for the truck
-    truck_level(sc, 5, 5, "hills", [(40, 0, 0), (40, 0, 4), (50, 0, 0)],
-                [(0, 28, 1), (1, 20, -1), (2, 12, 1), (2, 26, -1)], [(0, 20), (1, 30), (2, 20)], "PPL6N",
-                anchor_id="loadedtruckposeL6", width=9.0)
+    truck_level(sc, 5, 5, "hills", [(50, 0, 0), (50, 0, 4), (20, 0, 0), (50, 90, 0), (120, 0, 0)],
+                [(0, 28, 1), (1, 15, -1), (1, 35, 1), (3, 32, 1), (4, 18, -1), (4, 36, 1), (4, 54, -1), (4, 72, 1),
+                 (4, 90, -1)],
+                [(0, 20), (1, 30), (2, 10), (3, 25), (4, 25), (4, 75), (4, 100)], "PPL6N",
+                anchor_id="loadedtruckposeL6", width=9.0, start=(-25, 0, 0))
     # 6 – two rows and a bend between them
-    car_level(sc, 6, 6, "hills", [(60, 0, 0), (66, 90, 0)], [(0, 36, 3), (1, 26, 3)],
-              [(0, 20), (0, 52), (1, 12), (1, 42)], ["L7NCP1", "L7Ncp2", "L7Ntruckpos", (1, 44, -3.2)], "PPL7N", objA)
+    car_level(sc, 6, 6, "hills", [(60, 0, 0), (78, 90, 0)], [(0, 32, 3), (1, 22, 3)],
+              [(0, 20), (0, 50), (1, 12), (1, 58)], ["L7NCP1", "L7Ncp2", "L7Ntruckpos", (1, 52, -3.2)], "PPL7N", objA)
     # 7 – opponents beside the road, tight bays
-    car_level(sc, 7, 7, "hills", [(110, 0, 0)], [(0, 45, 3)], [(0, 22), (0, 62), (0, 90)],
-              ["L8NCP1", "L8Ncp2", "L8Ntruckpos", (0, 72, -3.2)], "PPL8N", objB, bay_width=2.8,
-              extra=lambda L: opponent_lane(L, sc, 0, 20, 95, [58]))
+    car_level(sc, 7, 7, "hills", [(125, 0, 0)], [(0, 50, 3)], [(0, 22), (0, 66), (0, 100)],
+              ["L8NCP1", "L8Ncp2", "L8Ntruckpos", (0, 80, -3.2)], "PPL8N", objB, bay_width=2.8,
+              extra=lambda L: opponent_lane(L, sc, 0, 20, 105, [58]))
     # 8 – the ambulance truck and the loading platform
-    truck_level(sc, 8, 8, "hills", [(110, 0, 0)], [(0, 30, -1), (0, 45, 1), (0, 60, -1)],
-                [(0, 25), (0, 55), (0, 75)], "PPL9N", anchor_id="loadedtruckposeL9", park_anim=True)
+    truck_level(sc, 8, 8, "hills", [(115, 0, 0), (50, 90, 0), (130, 0, 0)],
+                [(0, 30, -1), (0, 55, 1), (0, 80, -1), (1, 25, -1), (2, 20, 1), (2, 40, -1), (2, 60, 1), (2, 80, -1)],
+                [(0, 25), (0, 80), (1, 25), (2, 30), (2, 75)], "PPL9N", anchor_id="loadedtruckposeL9", park_anim=True,
+                start=(-25, 0, 0))
     # 9 – three rows and an opponent loop
-    car_level(sc, 9, 9, "hills", [(130, 0, 0)], [(0, 35, 3), (0, 62, 3), (0, 92, 3)],
-              [(0, 20), (0, 48), (0, 76), (0, 110)], ["L10NCP1", "L10Ncp2", "dummytruckposeL10N", (0, 104, -3.2)],
-              "PPL10N", objB, extra=lambda L: opponent_lane(L, sc, 0, 25, 115, [75], exit_car=True))
+    car_level(sc, 9, 9, "hills", [(140, 0, 0)], [(0, 32, 3), (0, 56, 3), (0, 80, 3)],
+              [(0, 20), (0, 44), (0, 68), (0, 118)], ["L10NCP1", "L10Ncp2", "dummytruckposeL10N", (0, 108, -3.2)],
+              "PPL10N", objB, extra=lambda L: opponent_lane(L, sc, 0, 25, 125, [75], exit_car=True))
     # 11 – rows at a junction, opponents
-    car_level(sc, 11, 11, "city", [(62, 0, 0), (66, -90, 0)], [(0, 40, 3), (1, 26, 3)],
-              [(0, 22), (0, 54), (1, 12), (1, 44)], ["L11NCP1", "L11Ncp2", "dummytruckposeL11N", (1, 40, 3.2)],
+    car_level(sc, 11, 11, "city", [(62, 0, 0), (76, -90, 0)], [(0, 34, 3), (1, 22, 3)],
+              [(0, 22), (0, 52), (1, 12), (1, 56)], ["L11NCP1", "L11Ncp2", "dummytruckposeL11N", (1, 50, 3.2)],
               "PPL11N", objB, extra=lambda L: opponent_lane(L, sc, 0, 14, 50, [32]))
     # 12 – city delivery through traffic, then the loading platform
-    truck_level(sc, 12, 8, "city", [(110, 0, 0)], [(0, 26, -1), (0, 38, 1), (0, 50, -1), (0, 62, 1)],
-                [(0, 20), (0, 44), (0, 70)], "PPL12N", anchor_id="loadedtruckposeL12N", park_anim=True)
+    # the same depot as level 8: the route ends where level 8's does
+    truck_level(sc, 12, 8, "city", [(105, 0, 0), (50, 90, 0), (140, 0, 0)],
+                [(0, 26, -1), (0, 42, 1), (0, 58, -1), (0, 74, 1), (0, 90, -1), (1, 20, 1), (1, 36, -1), (2, 20, 1), (2, 34, -1), (2, 48, 1),
+                 (2, 62, -1), (2, 76, 1), (2, 90, -1)],
+                [(0, 20), (0, 70), (1, 25), (2, 30), (2, 70), (2, 100)], "PPL12N", anchor_id="loadedtruckposeL12N",
+                park_anim=True, start=(-25, 0, 0))
     # 13 – the final test: three rows, two more groups of parked cars, opponents
-    car_level(sc, 13, 13, "city", [(140, 0, 0)], [(0, 34, 3), (0, 64, 3)],
-              [(0, 20), (0, 50), (0, 80), (0, 118)], ["L14CP1", "L14cp2", "L14truckpos", (0, 74, 3.2)], "PPL8", objB,
-              extra=lambda L: opponent_lane(L, sc, 0, 20, 130, [100], exit_car=True))
+    car_level(sc, 13, 13, "city", [(140, 0, 0)], [(0, 26, 3), (0, 46, 3)],
+              [(0, 20), (0, 40), (0, 76), (0, 120)], ["L14CP1", "L14cp2", "L14truckpos", (0, 68, 3.2)], "PPL8", objB,
+              extra=lambda L: opponent_lane(L, sc, 0, 20, 125, [100], exit_car=True))
     # level 13's two extra groups of parked cars
     R13 = Route(13, [(140, 0, 0)], 10.0)
     L13 = Level(13, R13, "city")
     L13.count = 500
     sc.groups["L6DummyCars"] = obj("L6DummyCars", "L6DummyCars", active=False,
-                                   children=parked_row(L13, 0, 96, 3, 1, "dummy row"))
+                                   children=parked_row(L13, 0, 117, 3, 1, "dummy row"))
     sc.groups["L7DummyCars"] = obj("L7DummyCars", "L7DummyCars", active=False,
                                    children=[side_cars(L13, 0, s, side, k) for k, (s, side) in
-                                             enumerate([(80, -1), (86, 1), (108, 1)])])
+                                             enumerate([(78, -1), (83, -1), (86, 1)])])
     return truck_home, ship_home
 
 
@@ -753,7 +778,7 @@ def environments(sc):
         city += harbour_ground(s, CITY_GROUND) if s == HARBOUR_SLOT else [slot_ground(s, CITY_GROUND, "CityGround")]
     hills = [slot_ground(s, HILL_GROUND, "HillGround") for s in sorted(sc.slots["hills"])]
     for s in sorted(sc.slots["hills"]):
-        hills += hill_mounds(s)
+        hills += hill_mounds(s, [L for L in sc.routes.values() if L.route.slot == s])
     # far land under and around every strip, so the horizon does not end at a strip's edge
     city.append(obj("cityBackdrop", "CityBackdrop", pos=[SLOT_X * 7, -0.4, 110],
                     comps=[mesh("box", [3000, 0.1, 3000], [0.5, 0.52, 0.5, 1], (0, 0, 0), shine=0.0)]))

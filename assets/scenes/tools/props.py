@@ -126,7 +126,9 @@ def ship():
         comp("RigidBody", mass=40000, drag=0.3, angularDrag=1.5),
         comp("BoxCollider", size=[7, 3, 20], center=[0, 0, 0]),
         # floats at the water level 0; the mission controller sets the far follow camera for ships
-        comp("VehicleController", kind="ship", maxSteerAngle=30, motorForce=90000, brakeForce=60000, maxSpeed=11),
+        # the rudder turns the hull about 10 degrees a second at speed, enough to weave through gates
+        comp("VehicleController", kind="ship", maxSteerAngle=30, motorForce=90000, brakeForce=60000, maxSpeed=11,
+             rudderTorque=600000),
         comp("AudioSource"),
         comp("shippppsound_A22", sound1="horn")], children=[
         obj("hull", "Hull", comps=[mesh("box", [7, 3, 20], [0.12, 0.2, 0.42, 1], (0, -0.2, 0))]),

@@ -100,78 +100,13 @@ def level_script(n):
     return "\n".join(lines) + "\n"
 
 
-def straddle_with_controls(k, final):
-    """One car of level 0 from its start to its bay with the on-screen controls alone: stand up,
-    drive over the parked row, brake, sit down, drive on and coast into the bay's kerb stone."""
-    return [
-        "# car %d stands up; the sit-down button follows 3 s later" % k,
-        "click \"StandUp %d\"" % k,
-        "seconds 3.2",
-        "expect-active \"SitDown %d\" true" % k,
-        "# raised, over the parked row (45 m ahead) and through the second gate",
-        "press Gas",
-        "seconds 2.5",
-        "release Gas",
-        "seconds 3.4",
-        "expect-text HitText 0",
-        "press Reverse",
-        "seconds 2",
-        "release Reverse",
-        "# lowered again for the bay",
-        "click \"SitDown %d\"" % k,
-        "seconds 3.2",
-        "expect-active \"StandUp %d\" true" % k,
-        "press Gas",
-        "seconds 2",
-        "call VManager Controlsvertical OnBtnRightRelease" if final else "release Gas",
-        "seconds 4",
-        "expect-text HitText 0",
-    ]
-
-
-def drive_script():
-    lines = [
-        "# Level 0 driven the whole way with the on-screen controls alone: each car stands up,",
-        "# passes over a parked car, sits down and rolls into its bay; no teleport.",
-        "seconds 3.5",
-        "expect-scene 1",
-        "load LevelSelection_A22",
-        "frames 3",
-        "click \"Level 0\"",
-        "frames 13",
-        "expect-active MissionDialog true",
-        "click Start",
-        "frames 10",
-        "expect-active GameControls true",
-    ]
-    lines += straddle_with_controls(1, False)
-    lines += [
-        "expect-int SelectedPlayer 1",
-        "expect-active \"Bay L0 final\" true",
-        "expect-active \"StandUp 2\" true",
-    ]
-    lines += straddle_with_controls(2, True)
-    lines += [
-        "expect-active SuccessDialog true",
-        "expect-active FailedDialog false",
-        "click BtnNext",
-        "frames 3",
-        "expect-scene LevelSelection_A22",
-        "expect-int level_numberUnlock 1",
-        "frames 3",
-        "expect-active LevelLock1 false",
-    ]
-    return "\n".join(lines) + "\n"
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     for n in range(14):
         with open(os.path.join(OUT, "level_%02d.txt" % n), "w") as f:
             f.write(level_script(n))
-    with open(os.path.join(OUT, "level_00_drive.txt"), "w") as f:
-        f.write(drive_script())
-    print("wrote 15 level scenarios to", OUT)
+    # the controls-only drives (level_NN_drive.txt) are planned by drives.py against a build
+    print("wrote 14 level scenarios to", OUT)
 
 
 if __name__ == "__main__":
