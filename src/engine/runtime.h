@@ -75,6 +75,8 @@ public:
     /// Loads a scene now (start-up and tests); false with an error line when it fails.
     bool loadSceneNow(int buildIndex);
     bool loadSceneNow(std::string_view name);
+    /// Why the last loadSceneNow failed (the error lines it logged); empty after a success.
+    const std::vector<std::string>& lastLoadErrors() const { return loadErrors_; }
     /// Installs an already built scene (tests) and wakes its objects.
     void adoptScene(std::unique_ptr<Scene> scene);
     void requestLoad(int buildIndex);
@@ -148,6 +150,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> persistent_;
     std::vector<std::pair<int, std::string>> build_;  // index, file
     std::vector<std::pair<std::string, int>> names_;  // scene name, index
+    std::vector<std::string> loadErrors_;
 
     std::vector<Component*> updates_, lateUpdates_, physicsSteps_, starts_;
 
