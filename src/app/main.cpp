@@ -118,11 +118,11 @@ std::string defaultDataDir() {
 bool readScript(const std::string& path, std::string& text, std::string& why) {
     std::FILE* in = nullptr;
     if (path == "-") {
-        if (::fcntl(STDIN_FILENO, F_GETFD) == -1) { why = "standard input is closed"; return false; }
+        if (::fcntl(STDIN_FILENO, F_GETFD) == -1) { why = "-: standard input is closed"; return false; }
         in = stdin;
     } else {
         std::error_code ec;
-        if (fs::is_directory(path, ec)) { why = path + " is a folder"; return false; }
+        if (fs::is_directory(path, ec)) { why = path + ": a folder, not a file"; return false; }
         in = std::fopen(path.c_str(), "rb");
         if (!in) { why = path + ": " + std::strerror(errno); return false; }
     }

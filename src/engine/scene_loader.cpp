@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -34,8 +35,9 @@ std::string prefabName(const std::string& file) { return fs::path(file).stem().s
 /// One build: a scene file or a prefab check. Keeps every error and the field work of phase 2.
 class Build {
 public:
-    Build(std::string assets, Scene& scene, std::vector<std::string>& errors)
-        : assets_(std::move(assets)), scene_(scene), errors_(errors), read_(errors) {}
+    Build(std::string assets, const std::map<std::string, std::string>& prefabTexts, Scene& scene,
+          std::vector<std::string>& errors)
+        : assets_(std::move(assets)), prefabTexts_(prefabTexts), scene_(scene), errors_(errors), read_(errors) {}
 
     struct Scope {
         std::string file;
@@ -105,6 +107,7 @@ private:
     void checkDepthThroughParents();
 
     std::string assets_;
+    const std::map<std::string, std::string>& prefabTexts_;
     Scene& scene_;
     std::vector<std::string>& errors_;
     CheckedReader read_;
@@ -136,7 +139,10 @@ const Build::PrefabFile& Build::prefab(const std::string& name) {
     if (!fresh) return p;
     p.path = (fs::path(assets_) / "prefabs" / (name + ".json")).string();
     json file;
-    if (!readJsonFile(p.path, file, p.problem)) return p;
+    auto given = prefabTexts_.find(name);
+    if (given != prefabTexts_.end() ? !parseJsonText(given->second, file, p.problem)
+                                    : !readJsonFile(p.path, file, p.problem))
+        return p;
     auto root = file.is_object() ? file.find("root") : file.end();
     if (!file.is_object() || root == file.end() || !root->is_object()) {
         p.problem = "expected {\"name\": ..., \"root\": {...}}";
@@ -428,7 +434,8 @@ void capErrors(std::vector<std::string>& errors) {
     errors.push_back("... and " + std::to_string(more) + " more errors");
 }
 
-SceneLoadResult buildScene(const std::string& assets, const json& j, const std::string& path) {
+SceneLoadResult buildScene(const std::string& assets, const std::map<std::string, std::string>& prefabTexts,
+                           const json& j, const std::string& path) {
     SceneLoadResult result;
     if (!j.is_object()) {
         result.errors.push_back(path + ": expected a JSON object with name, buildIndex and objects");
@@ -448,7 +455,7 @@ SceneLoadResult buildScene(const std::string& assets, const json& j, const std::
         return result;
     }
     auto scene = std::make_unique<Scene>(name, index);
-    Build build(assets, *scene, result.errors);
+    Build build(assets, prefabTexts, *scene, result.errors);
     Build::Scope scope{path, "", "", ""};
     for (auto& oj : *objects) build.object(oj, scope, nullptr, {});
     build.finish();
@@ -465,20 +472,20 @@ SceneLoadResult SceneLoader::loadScene(const std::string& path) {
     json j;
     std::string why;
     if (!readJsonFile(path, j, why)) return {nullptr, {path + ": " + why}};
-    return buildScene(assetsDir_, j, path);
+    return buildScene(assetsDir_, prefabTexts_, j, path);
 }
 
 SceneLoadResult SceneLoader::loadSceneText(const std::string& text, const std::string& path) {
     json j;
     std::string why;
     if (!parseJsonText(text, j, why)) return {nullptr, {path + ": " + why}};
-    return buildScene(assetsDir_, j, path);
+    return buildScene(assetsDir_, prefabTexts_, j, path);
 }
 
 GameObject* SceneLoader::instantiate(std::string_view prefab, Scene& scene, GameObject* parent,
                                      std::vector<std::string>& errors) {
     size_t before = errors.size();
-    Build build(assetsDir_, scene, errors);
+    Build build(assetsDir_, prefabTexts_, scene, errors);
     Build::Scope scope{"instantiate", "", "", ""};
     static int counter = 0;
     json j = {{"id", std::string(prefab) + "#" + std::to_string(++counter)}, {"prefab", std::string(prefab)}};

@@ -58,7 +58,8 @@ protected:
     }
 
     /// Runs the game headless with ARGS; a script TEXT, when given, is passed with --script.
-    Outcome game(const std::vector<std::string>& args, const std::string& script = "") {
+    Outcome game(const std::vector<std::string>& args, const std::string& script = "",
+                 const std::string& input = "< /dev/null") {
         std::string cmd = quoted(STRADDLE_BINARY);
         if (!script.empty()) {
             writeFile(root_ / "script.txt", script);
@@ -66,7 +67,7 @@ protected:
         }
         for (auto& a : args) cmd += " " + quoted(a);
         fs::path out = root_ / "out.txt", err = root_ / "err.txt";
-        cmd += " > " + quoted(out.string()) + " 2> " + quoted(err.string()) + " < /dev/null";
+        cmd += " > " + quoted(out.string()) + " 2> " + quoted(err.string()) + " " + input;
         int status = std::system(cmd.c_str());
         Outcome r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -343,6 +344,13 @@ TEST_F(BadInput, BadCommandLinesShowTheUsage) {
         {{"--headless", "--scene", "99999999999999999999", "--data-dir", (root_ / "data").string()},
          "cannot start scene"},
         {{"--headless", "--script", (root_ / "missing.txt").string()}, "cannot read script"},
+        {{"--frames", ""}, "--frames needs a whole number"},
+        {{"--frames", "99999999999999999999999"}, "--frames needs a whole number"},
+        {{"--frames", "1000000000001"}, "--frames needs a whole number"},
+        {{"--frames", "+5"}, "--frames needs a whole number"},
+        {{"--frames", " 5"}, "--frames needs a whole number"},
+        // A folder reads as an empty script on some systems: a CI job pointed at one must not pass.
+        {{"--headless", "--script", root_.string()}, "a folder, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -351,6 +359,23 @@ TEST_F(BadInput, BadCommandLinesShowTheUsage) {
         EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: straddle"), std::string::npos) << r.err;
     }
+}
+
+TEST_F(BadInput, AScriptFromAClosedStandardInputIsRefused) {
+    Outcome closed = game({"--headless", "--script", "-"}, "", "<&-");
+    EXPECT_EQ(closed.code, 2) << closed.out;
+    EXPECT_NE(closed.err.find("cannot read script -: standard input is closed"), std::string::npos) << closed.err;
+    // An open one is read as usual.
+    writeFile(root_ / "piped.txt", "frames 2\nexpect-scene 0\n");
+    Outcome piped = game({"--headless", "--script", "-", "--data-dir", (root_ / "data").string()}, "",
+                         "< " + quoted((root_ / "piped.txt").string()));
+    EXPECT_EQ(piped.code, 0) << piped.out;
+}
+
+TEST_F(BadInput, SceneNumbersMayCarryLeadingZeros) {
+    Outcome r = game({"--headless", "--scene", "0000000000001", "--data-dir", (root_ / "data").string()},
+                     "frames 1\nexpect-scene 1\n");
+    EXPECT_EQ(r.code, 0) << r.out;
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ TEST(ScriptParser, SplitsQuotedArgumentsAndSkipsComments) {
     EXPECT_EQ(p.commands[2].args[0], "Main Camera");
 }
 
+TEST(ScriptParser, AnExpectedValueAsDeepAsASceneFieldMayBeIsFine) {
+    auto p = parseScript("expect-field car Linker list " + std::string(32, '[') + std::string(32, ']') + "\n");
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+}
+
 TEST(ScriptParser, ReportsEveryBadLine) {
     struct Case { std::string line; std::string expected; };
     std::vector<Case> cases = {
@@ -28,6 +33,8 @@ TEST(ScriptParser, ReportsEveryBadLine) {
         {"set-int k 99999999999", "32-bit integer"},
         {"expect-log \"open", "unclosed quote"},
         {"teleport car 1 2", "takes 4 to 5 arguments"},
+        {"expect-field car Rigidbody mass " + std::string(20000, '[') + std::string(20000, ']'), "nests deeper than 32 levels"},
+        {"expect-field car Rigidbody mass " + std::string(33, '[') + std::string(33, ']'), "nests deeper than 32 levels"},
     };
     std::string text;
     for (auto& c : cases) text += c.line + "\n";
