@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     }
 
     RuntimeOptions ro{assets, dataDir, o.headless};
+    ro.scripted = !o.script.empty();
     Runtime rt(ro);
     SettingsStore settings(dataDir);
     rt.scanBuild();
