@@ -33,6 +33,12 @@ size_t characterLength(std::string_view text, size_t at) {
 std::string printableMessage(std::string_view message) {
     // Text from scene files and remote answers ends up here: a newline in it must not start what
     // looks like another line of ours, and a terminal must not act on control codes in it.
+    bool plain = message.size() <= kMaxMessage &&
+                 std::none_of(message.begin(), message.end(), [](char ch) {
+                     auto c = static_cast<unsigned char>(ch);
+                     return c < 0x20 || c == 0x7f || c == 0xc2;
+                 });
+    if (plain) return std::string(message);  // nearly every message
     std::string out;
     out.reserve(std::min(message.size(), kMaxMessage) + 8);
     size_t i = 0;
