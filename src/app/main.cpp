@@ -38,7 +38,8 @@ namespace {
 const char* kUsage =
     "usage: straddle [--headless] [--scene NAME|INDEX] [--script FILE|-] [--frames N] [--data-dir DIR]\n"
     "                [--log FILE] [--remote-config URL|PATH] [--ads FILE] [--screenshot FILE]\n"
-    "                [--assets DIR] [--check-scenes] [--stats] [--help] [--version]\n";
+    "                [--assets DIR] [--check-scenes] [--stats] [--help] [--version]\n"
+    "The remote settings' answer (format, limits, cache) and the --ads file: docs/services.md\n";
 
 struct Options {
     bool headless = false, checkScenes = false, stats = false;
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
     }
 
     RuntimeOptions ro{assets, dataDir, o.headless};
+    ro.scripted = !o.script.empty();
     Runtime rt(ro);
     SettingsStore settings(dataDir);
     // Only the build table is read here; each scene is checked whole when it is loaded, and a

@@ -71,6 +71,7 @@ GameObject* Scene::byId(std::string_view id) const {
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     assert(!g_current && "only one runtime at a time");
     g_current = this;
+    answers_.setFixedTiming(options_.headless || options_.scripted);
 }
 
 Runtime::~Runtime() {
@@ -388,6 +389,7 @@ void Runtime::frame(double realDelta) {
     scheduler_.realNow = realClock_;
     scheduler_.frameNow = frame_.load();
 
+    answers_.deliver(frame_.load());
     for (auto& pump : hooks_.framePumps) pump();
     if (hooks_.pointerInput) hooks_.pointerInput();
     runPhysicsSteps();

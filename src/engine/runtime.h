@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/answer_gate.h"
 #include "engine/input_state.h"
 #include "engine/scheduler.h"
 #include "platform/object.h"
@@ -39,6 +40,7 @@ struct RuntimeOptions {
     std::string dataDir;         ///< settings.db and caches
     bool headless = true;
     int maxPhysicsStepsPerFrame = 4;
+    bool scripted = false;       ///< driven by a script (in a window too): services answer on fixed frames
 };
 
 /// Hooks the runtime calls into subsystems that live elsewhere in the engine.
@@ -65,6 +67,8 @@ public:
     RuntimeHooks& hooks() { return hooks_; }
     InputState& input() { return input_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// Where the outside services' answers reach the game (fixed timing when headless or scripted).
+    AnswerGate& answers() { return answers_; }
 
     /// Reads the build table from assets/scenes. Returns the errors found (empty when fine).
     std::vector<std::string> scanBuild();
@@ -146,6 +150,7 @@ private:
     RuntimeHooks hooks_;
     InputState input_;
     Scheduler scheduler_;
+    AnswerGate answers_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<GameObject>> persistent_;
     std::vector<std::pair<int, std::string>> build_;  // index, file
