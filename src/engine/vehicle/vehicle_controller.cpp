@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/ray_query.h"
 #include "engine/vehicle/vehicle_native.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -62,7 +63,7 @@ private:
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     WheelRayCallback cb(from, to, chassis_);
-    world_.rayTest(from, to, cb);
+    closestRayTest(world_, from, to, cb);
     if (!cb.hasHit()) return nullptr;
     auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(cb.m_collisionObject));
     if (!body) return nullptr;
