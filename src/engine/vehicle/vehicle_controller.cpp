@@ -140,7 +140,14 @@ void VehicleController::onCreate() { applyKindDefaults(); }
 
 void VehicleController::onEnable() {}
 
-RigidBody* VehicleController::body() const { return gameObject().getComponent<RigidBody>(); }
+RigidBody* VehicleController::body() const {
+    unsigned makeup = gameObject().makeupChanges();
+    if (makeup != bodyMakeup_) {
+        body_ = gameObject().getComponent<RigidBody>();
+        bodyMakeup_ = makeup;
+    }
+    return body_;
+}
 
 float VehicleController::speed() const {
     RigidBody* rb = body();
@@ -250,6 +257,7 @@ bool VehicleController::Native::attach() {
     vehicle->setCoordinateSystem(0, 1, 2);
     world.dynamics().addAction(vehicle.get());
     wheels.clear();
+    wheelsMakeup = ~0u;
     return true;
 }
 
@@ -262,6 +270,7 @@ void VehicleController::Native::detach() {
     vehicle.reset();
     raycaster.reset();
     wheels.clear();
+    wheelsMakeup = ~0u;
     RigidBody* rb = owner.body();
     if (chassis && rb && rb->native() && rb->native()->rigid.get() == chassis && !rb->kinematic() &&
         chassis->getActivationState() == DISABLE_DEACTIVATION)
@@ -270,10 +279,17 @@ void VehicleController::Native::detach() {
 }
 
 void VehicleController::Native::syncWheels(float dt) {
-    std::vector<Wheel*> found;
-    collectWheels(owner.gameObject(), found, true);
-    bool same = found.size() == wheels.size();
-    for (size_t i = 0; same && i < found.size(); ++i) same = found[i] == wheels[i].wheel;
+    // Collecting the wheels walks the car's whole subtree; it is done again only when that
+    // subtree's make-up changes (a wheel shown, hidden, added, enabled or moved under the car).
+    unsigned makeup = owner.gameObject().makeupChanges();
+    bool same = makeup == wheelsMakeup;
+    if (!same) {
+        found.clear();
+        collectWheels(owner.gameObject(), found, true);
+        wheelsMakeup = makeup;
+        same = found.size() == wheels.size();
+        for (size_t i = 0; same && i < found.size(); ++i) same = found[i] == wheels[i].wheel;
+    }
     btTransform frame = world.bodyFrameOf(*owner.body());
     btTransform frameInv = frame.inverse();
     Quat chassisRot = fromBt(frame.getRotation());
