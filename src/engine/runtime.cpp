@@ -4,7 +4,7 @@
 #include <cassert>
 #include <filesystem>
 #include <fstream>
-#include <ctime>
+#include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,10 +21,8 @@ namespace straddle {
 namespace {
 Runtime* g_current = nullptr;
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+double profileClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 constexpr double kMaxFrame = 0.25;
 
@@ -363,7 +361,7 @@ void Runtime::runPhysicsSteps() {
     physicsDebt_ += gameDelta_;
     int steps = 0;
     while (physicsDebt_ >= physicsStep_ - 1e-9 && steps < options_.maxPhysicsStepsPerFrame) {
-        double started = profile ? threadCpuSeconds() : 0;
+        double started = profile ? profileClock() : 0;
         inPhysicsStep_ = true;
         size_t n = physicsSteps_.size();
         for (size_t i = 0; i < n && i < physicsSteps_.size(); ++i) {
@@ -376,7 +374,7 @@ void Runtime::runPhysicsSteps() {
         physicsDebt_ -= physicsStep_;
         ++steps;
         if (profile) {
-            physicsCpuSeconds += threadCpuSeconds() - started;
+            physicsSeconds += profileClock() - started;
             ++physicsSteps;
         }
     }
@@ -385,7 +383,7 @@ void Runtime::runPhysicsSteps() {
 }
 
 void Runtime::frame(double realDelta) {
-    double started = profile ? threadCpuSeconds() : 0;
+    double started = profile ? profileClock() : 0;
     realDelta = std::clamp(realDelta, 0.0, kMaxFrame);
     ++frame_;
     input_.beginFrame();
@@ -407,7 +405,7 @@ void Runtime::frame(double realDelta) {
     if (hooks_.render) hooks_.render();
     performPendingLoad();
     if (profile) {
-        frameCpuSeconds += threadCpuSeconds() - started;
+        frameSeconds += profileClock() - started;
         ++profiledFrames;
     }
 }
