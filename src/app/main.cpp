@@ -18,7 +18,6 @@
 #include <limits>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -247,11 +246,7 @@ int main(int argc, char** argv) {
         rt.frame(dt);
         if (owed > 0) --owed;
         if (framesLeft > 0) --framesLeft;
-        if (window && rt.targetFrameRate > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
-            auto spent = std::chrono::steady_clock::now() - last;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+        if (window && !scripted) window->pace(rt.targetFrameRate);
     }
     if (!o.screenshot.empty()) {
         if (!window) Log::error("--screenshot needs a window; none was written");

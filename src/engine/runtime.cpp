@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <chrono>
 #include <ctime>
+#include <fstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -19,10 +21,8 @@ namespace straddle {
 namespace {
 Runtime* g_current = nullptr;
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+double profileClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 constexpr double kMaxFrame = 0.25;
 
@@ -355,7 +355,7 @@ void Runtime::runPhysicsSteps() {
     physicsDebt_ += gameDelta_;
     int steps = 0;
     while (physicsDebt_ >= physicsStep_ - 1e-9 && steps < options_.maxPhysicsStepsPerFrame) {
-        double started = profile ? threadCpuSeconds() : 0;
+        double started = profile ? profileClock() : 0;
         inPhysicsStep_ = true;
         size_t n = physicsSteps_.size();
         for (size_t i = 0; i < n && i < physicsSteps_.size(); ++i) {
@@ -368,7 +368,7 @@ void Runtime::runPhysicsSteps() {
         physicsDebt_ -= physicsStep_;
         ++steps;
         if (profile) {
-            physicsCpuSeconds += threadCpuSeconds() - started;
+            physicsSeconds += profileClock() - started;
             ++physicsSteps;
         }
     }
@@ -377,7 +377,7 @@ void Runtime::runPhysicsSteps() {
 }
 
 void Runtime::frame(double realDelta) {
-    double started = profile ? threadCpuSeconds() : 0;
+    double started = profile ? profileClock() : 0;
     realDelta = std::clamp(realDelta, 0.0, kMaxFrame);
     ++frame_;
     input_.beginFrame();
@@ -400,7 +400,7 @@ void Runtime::frame(double realDelta) {
     if (hooks_.render) hooks_.render();
     performPendingLoad();
     if (profile) {
-        frameCpuSeconds += threadCpuSeconds() - started;
+        frameSeconds += profileClock() - started;
         ++profiledFrames;
     }
 }

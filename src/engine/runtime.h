@@ -106,10 +106,11 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
-    /// CPU seconds spent in whole frames and in physics steps (simulation and its call-ins),
-    /// counted only while `profile` is set; for benchmarks.
+    /// Seconds spent in whole frames and in physics steps (simulation and its call-ins) on the
+    /// monotonic clock, counted only while `profile` is set; for benchmarks. Not the thread's CPU
+    /// clock: reading that is a system call, on some machines dearer than a headless frame.
     bool profile = false;
-    double frameCpuSeconds = 0, physicsCpuSeconds = 0;
+    double frameSeconds = 0, physicsSeconds = 0;
     long long profiledFrames = 0, physicsSteps = 0;
 
     /// When set, App::platform() reports it (tests of the Android-only paths on a desktop).

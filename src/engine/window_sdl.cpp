@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/audio_device.h"
+#include "engine/frame_pacer.h"
 #include "engine/overlays.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_renderer.h"
@@ -87,6 +88,7 @@ public:
     bool screenshot(const std::string& path) override;
     void openUrl(std::string_view address) override;
     std::string stats() const override;
+    void pace(int targetFps) override;
 
 private:
     void handle(const SDL_Event& e, Runtime& rt);
@@ -110,6 +112,9 @@ private:
     bool frameOpen_ = false;
     std::vector<double> frameMs_;
     std::vector<int> drawCalls_;
+    FramePacer pacer_;
+    Clock::duration displayPeriod_ = std::chrono::microseconds(16667);
+    Clock::time_point lastSwap_{};
 
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
@@ -191,7 +196,14 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
             return false;
         }
     }
-    SDL_GL_SetSwapInterval(1);
+    // A software rasteriser presents without waiting for the display: its frames are paced by
+    // sleeping. Elsewhere the swap waits, unless the first swaps show that it does not.
+    pacer_.setVsyncAsked(SDL_GL_SetSwapInterval(1) == 0 && !softwareRenderer());
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24)
+        displayPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mode.refresh_rate));
+    frameMs_.reserve(1 << 14);
+    drawCalls_.reserve(1 << 14);
     if (TTF_Init() == 0) ttfUp_ = true;
     else Log::error(std::string("text rendering unavailable: ") + TTF_GetError());
 
@@ -393,6 +405,9 @@ void SdlWindow::render(Runtime& rt) {
     render::DrawCounter counter;
     drawFrame(rt, counter);
     SDL_GL_SwapWindow(window_);
+    Clock::time_point swapped = Clock::now();
+    if (lastSwap_ != Clock::time_point{}) pacer_.noteSwapInterval(swapped - lastSwap_, displayPeriod_);
+    lastSwap_ = swapped;
     drawCalls_.push_back(counter.calls);
     if (frameOpen_) {
         frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count());
@@ -423,6 +438,15 @@ bool SdlWindow::screenshot(const std::string& path) {
 void SdlWindow::openUrl(std::string_view address) {
     std::string a(address);
     if (SDL_OpenURL(a.c_str()) != 0) Log::error("open-url failed: " + a + " (" + SDL_GetError() + ")");
+}
+
+void SdlWindow::pace(int targetFps) {
+    Clock::duration period = targetFps > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(1.0 / targetFps))
+                                           : displayPeriod_;
+    // The swap has waited for the display already; a target below its rate still needs the sleep.
+    if (pacer_.vsyncHolds() && period <= displayPeriod_ + std::chrono::microseconds(500)) return;
+    pacer_.wait(period);
 }
 
 std::string SdlWindow::stats() const {

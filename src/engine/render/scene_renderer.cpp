@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/meshes.h"
 #include "engine/runtime.h"
@@ -246,13 +247,13 @@ SceneRenderer::~SceneRenderer() {
         if (p) glDeleteProgram(p);
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& key) {
+const SceneRenderer::GpuMesh& SceneRenderer::mesh(std::string_view key) {
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
     MeshData data;
     if (key == "quad") data = buildQuad();
-    else if (key.rfind("capsule@", 0) == 0) data = buildPrimitive("capsule", std::stof(key.substr(8)));
-    else data = buildPrimitive(key);
+    else if (key.rfind("capsule@", 0) == 0) data = buildPrimitive("capsule", std::stof(std::string(key.substr(8))));
+    else data = buildPrimitive(std::string(key));
     GpuMesh m;
     m.count = static_cast<int>(data.vertices.size());
     m.radius = data.radius;
@@ -300,7 +301,7 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         }
         if ((!mr && !sr) || !o.activeInHierarchy()) return;
         Mat4 world = worldOf(o);
-        auto add = [&](int pass, const std::string& key, const std::string& texture, const Mat4& model, Color c,
+        auto add = [&](int pass, std::string_view key, std::string_view texture, const Mat4& model, Color c,
                        float shine, bool unlit, bool casts) {
             float r = mesh(key).radius * maxScale(model);
             Vec3 centre = model.point({});
@@ -310,16 +311,18 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
             in.params[0] = std::clamp(shine, 0.0f, 1.0f);
             in.params[1] = unlit ? 1.0f : 0.0f;
             in.params[2] = in.params[3] = 0;
-            if (view.intersectsSphere(centre, r)) batches_[{pass, key, texture}].push_back(in);
-            if (casts && light.intersectsSphere(centre, r)) casters_[key].push_back(in);
+            if (view.intersectsSphere(centre, r)) batch(pass, key, texture).push_back(in);
+            if (casts && light.intersectsSphere(centre, r)) casters(key).push_back(in);
         };
         if (mr) {
-            std::string key = isPrimitive(mr->mesh) ? mr->mesh : "box";
+            std::string_view key = isPrimitive(mr->mesh) ? std::string_view(mr->mesh) : "box";
             Vec3 s = nonZero(scale(mr->size, o.transform().lossyScale()));
+            std::string capsule;
             if (key == "capsule") {
                 float width = std::max(std::min(std::abs(s.x), std::abs(s.z)), 1e-4f);
                 float aspect = std::round(std::abs(s.y) / width * 4.0f) / 4.0f;
-                key = "capsule@" + std::to_string(std::max(aspect, 1.0f)).substr(0, 5);
+                capsule = "capsule@" + std::to_string(std::max(aspect, 1.0f)).substr(0, 5);
+                key = capsule;
             }
             Mat4 model = world * Mat4::trs(mr->offset, Quat::euler(mr->rotation), nonZero(mr->size));
             int pass = mr->color.a < 0.999f ? Blended : Opaque;
@@ -341,9 +344,44 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         casterRanges_.emplace_back(upload_.size(), v.size());
         upload_.insert(upload_.end(), v.begin(), v.end());
     }
+    uploadInstances();
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::batch(int pass, std::string_view meshKey,
+                                                          std::string_view texture) {
+    auto it = batches_.find(BatchKeyView{pass, meshKey, texture});
+    if (it == batches_.end())
+        it = batches_.emplace(BatchKey{pass, std::string(meshKey), std::string(texture)}, std::vector<Instance>{}).first;
+    return it->second;
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::casters(std::string_view meshKey) {
+    auto it = casters_.find(meshKey);
+    if (it == casters_.end()) it = casters_.emplace(std::string(meshKey), std::vector<Instance>{}).first;
+    return it->second;
+}
+
+void SceneRenderer::uploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
-                 GL_STREAM_DRAW);
+    size_t n = upload_.size();
+    if (n > instanceCapacity_) {
+        // Room to grow, so that a few more objects in view do not reallocate the buffer again.
+        instanceCapacity_ = std::max<size_t>(n + n / 2, 256);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        uploaded_.clear();
+    }
+    // Parked cars, the ground and the buildings stay put: send only the span that moved.
+    size_t first = 0, last = n;
+    if (uploaded_.size() == n) {
+        auto same = [&](size_t i) { return std::memcmp(&upload_[i], &uploaded_[i], sizeof(Instance)) == 0; };
+        while (first < n && same(first)) ++first;
+        while (last > first && same(last - 1)) --last;
+    }
+    if (first < last)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Instance)),
+                        static_cast<GLsizeiptr>((last - first) * sizeof(Instance)), upload_.data() + first);
+    uploaded_ = upload_;
 }
 
 void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter, int from, int to) {
