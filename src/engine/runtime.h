@@ -39,6 +39,7 @@ struct RuntimeOptions {
     std::string dataDir;         ///< settings.db and caches
     bool headless = true;
     int maxPhysicsStepsPerFrame = 4;
+    bool debugKeys = false;      ///< the vehicle kit's switch and reset keys work even where a scene turned them off
 };
 
 /// Hooks the runtime calls into subsystems that live elsewhere in the engine.

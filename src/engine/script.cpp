@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -30,6 +31,8 @@ const std::map<std::string, Shape> kCommands = {
     {"expect-field", {4, 4}},  {"expect-text", {2, 2}},   {"expect-int", {2, 2}},    {"expect-string", {2, 2}},
     {"expect-float", {2, 2}},  {"expect-scene", {1, 1}},  {"expect-time-scale", {1, 1}},
     {"screenshot", {1, 1}},    {"quit", {0, 0}},
+    {"pad-down", {1, 1}},      {"pad-up", {1, 1}},        {"pad-axis", {2, 2}},
+    {"log-position", {1, 1}},  {"expect-position", {5, 5}},
 };
 
 bool splitLine(const std::string& line, std::vector<std::string>& out, std::string& error) {
@@ -102,6 +105,15 @@ std::string checkArgs(const ScriptCommand& c) {
     } else if (n == "key") {
         if (c.args[0] != "down" && c.args[0] != "up") return "key needs down or up";
         if (Input::keyFromName(c.args[1]) == Key::None) return "unknown key " + c.args[1];
+    } else if (n == "pad-down" || n == "pad-up") {
+        if (Input::padButtonFromName(c.args[0]) == PadButton::None) return "unknown controller button " + c.args[0];
+    } else if (n == "pad-axis") {
+        if (Input::padAxisFromName(c.args[0]) == PadAxis::None) return "unknown controller axis " + c.args[0];
+        if (!num(1) || toNumber(c.args[1]) < -1 || toNumber(c.args[1]) > 1) return "pad-axis needs a value in -1..1";
+    } else if (n == "expect-position") {
+        for (size_t i = 1; i < c.args.size(); ++i)
+            if (!num(i)) return "expect-position needs X Y Z TOL as numbers";
+        if (toNumber(c.args[4]) < 0) return "expect-position needs a tolerance of 0 or more";
     } else if (n == "teleport") {
         for (size_t i = 1; i < c.args.size(); ++i)
             if (!num(i)) return "teleport needs X Y Z [YAW] as numbers";
@@ -270,6 +282,25 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         rt_.input().touchEvent(0, {toFloat(a[0]), toFloat(a[1])}, n == "touch-down");
     } else if (n == "key") {
         rt_.input().keyEvent(Input::keyFromName(a[1]), a[0] == "down");
+    } else if (n == "pad-down" || n == "pad-up") {
+        rt_.input().padButtonEvent(Input::padButtonFromName(a[0]), n == "pad-down");
+    } else if (n == "pad-axis") {
+        rt_.input().padAxisEvent(Input::padAxisFromName(a[0]), toFloat(a[1]));
+    } else if (n == "log-position" || n == "expect-position") {
+        GameObject* o = object(a[0]);
+        if (!o) return 0;
+        Vec3 p = o->transform().position();
+        char text[160];
+        std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
+        if (n == "log-position") {
+            Log::info("position " + a[0] + " " + text);
+        } else {
+            Vec3 want{toFloat(a[1]), toFloat(a[2]), toFloat(a[3])};
+            Vec3 d = p - want;
+            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > toFloat(a[4]))
+                fail(c, "expected " + a[0] + " within " + a[4] + " m of " + a[1] + " " + a[2] + " " + a[3] +
+                            ", found " + text);
+        }
     } else if (n == "call") {
         GameObject* o = object(a[0]);
         std::string why;

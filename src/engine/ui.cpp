@@ -206,6 +206,13 @@ std::vector<GameObject*> uiDrawList() {
     return out;
 }
 
+float uiScaleOf(const GameObject& o) {
+    Runtime* rt = Runtime::current();
+    const Canvas* c = canvasOf(o);
+    if (!rt || !c) return 1.0f;
+    return canvasScale(*c, rt->input().width(), rt->input().height());
+}
+
 namespace UI {
 Rect screenRect(const GameObject& object) {
     Runtime* rt = Runtime::current();
