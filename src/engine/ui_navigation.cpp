@@ -23,6 +23,8 @@ STRADDLE_REGISTER(MenuFocus) {
     type.field("ring", &MenuFocus::ring);
     type.field("offWhileShown", &MenuFocus::offWhileShown);
     type.field("activate", &MenuFocus::activate);
+    type.field("arrowKeys", &MenuFocus::arrowKeys);
+    type.field("activateKey", &MenuFocus::activateKey);
     type.field("preferred", &MenuFocus::preferred);
     type.field("ringMargin", &MenuFocus::ringMargin);
 }
@@ -136,20 +138,35 @@ Direction padDirection(Vec2& lastStick) {
 }
 }  // namespace
 
+namespace {
+Direction keyDirection(bool arrowKeys) {
+    if (!arrowKeys) return Direction::None;
+    if (Input::keyDown(Key::Up)) return Direction::Up;
+    if (Input::keyDown(Key::Down)) return Direction::Down;
+    if (Input::keyDown(Key::Left)) return Direction::Left;
+    if (Input::keyDown(Key::Right)) return Direction::Right;
+    return Direction::None;
+}
+}  // namespace
+
+bool MenuFocus::navigating() const { return Input::padInUse() || byKeys_; }
+
 void MenuFocus::onUpdate() {
     Direction d = padDirection(lastStick_);
+    Direction k = keyDirection(arrowKeys);
+    bool keyActivate = activateKey != Key::None && Input::keyDown(activateKey);
+    if (k != Direction::None || keyActivate) byKeys_ = true;
+    if (!Input::touches().empty() || Input::padInUse()) byKeys_ = false;
+    if (d == Direction::None) d = k;
     bool off = offWhileShown && offWhileShown->activeInHierarchy();
     std::vector<Button*> list = off ? std::vector<Button*>{} : UI::reachableButtons();
     // The pointer stays valid only while it is one of the buttons on screen now.
     if (std::find(list.begin(), list.end(), focused_) == list.end()) focused_ = nullptr;
-    if (Input::padInUse() && !list.empty()) {
+    if (navigating() && !list.empty()) {
         if (!focused_) focused_ = startingPoint(list);
         else if (d != Direction::None)
             if (Button* next = neighbour(list, focused_, d)) focused_ = next;
-        if (Input::padDown(activate)) {
-            Button* chosen = focused_;
-            tap(*chosen);
-        }
+        if (Input::padDown(activate) || keyActivate) tap(*focused_);
     }
     placeRing();
 }
@@ -162,7 +179,7 @@ Button* MenuFocus::startingPoint(const std::vector<Button*>& list) const {
 
 void MenuFocus::placeRing() {
     if (!ring) return;
-    bool visible = focused_ && Input::padInUse() && focused_->isActiveAndEnabled();
+    bool visible = focused_ && navigating() && focused_->isActiveAndEnabled();
     if (!visible) {
         if (ring->activeSelf()) ring->hide();
         return;

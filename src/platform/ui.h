@@ -120,14 +120,17 @@ private:
 };
 
 /// A focus for the controller: its d-pad (or left stick) moves between the buttons on the
-/// screen, `activate` clicks the focused one. `ring`, a UI object right under a canvas, is laid
-/// over the focused button while the controller is in use.
+/// screen, `activate` clicks the focused one. With `arrowKeys` the arrow keys move it too and
+/// `activateKey` clicks. `ring`, a UI object right under a canvas, is laid over the focused
+/// button while the controller or those keys are in use (a touch or a click hides it).
 class MenuFocus : public Component {
     STRADDLE_COMPONENT(MenuFocus)
     GameObject* ring = nullptr;
     /// While this object is shown the d-pad belongs to the game (the driving controls): no focus.
     GameObject* offWhileShown = nullptr;
     PadButton activate = PadButton::A;
+    bool arrowKeys = false;
+    Key activateKey = Key::None;
     /// Where the focus lands when it has none: the first of these on screen, else the first
     /// button of the topmost layer.
     std::vector<Button*> preferred;
@@ -139,9 +142,11 @@ class MenuFocus : public Component {
 
 private:
     void placeRing();
+    bool navigating() const;
     Button* startingPoint(const std::vector<Button*>& list) const;
     Button* focused_ = nullptr;
     Vec2 lastStick_{};
+    bool byKeys_ = false;  ///< the keys moved the focus last, not a pointer
 };
 
 namespace UI {

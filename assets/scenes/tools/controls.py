@@ -17,8 +17,9 @@ STEER_KEYS = {"negativeKey": "Left", "positiveKey": "Right", "alternateNegativeK
               "negativePadButton": "dpleft", "positivePadButton": "dpright", "positiveAxis": "leftx"}
 
 
-def focus_layer(prefix, preferred=(), off_while_shown=None):
-    """The controller's focus: a yellow frame on its own top canvas and the MenuFocus that moves it."""
+def focus_layer(prefix, preferred=(), off_while_shown=None, keys=True):
+    """The controller's focus: a yellow frame on its own top canvas and the MenuFocus that moves it.
+    With `keys` the arrow keys move it and Enter clicks (menus; in the game they drive)."""
     t = 8  # reference pixels of the frame's bars
     bars = [((0, 1), (1, 1), (0, 0), (0, t)), ((0, 0), (1, 0), (0, 0), (0, t)),
             ((0, 0), (0, 1), (0, 0), (t, 0)), ((1, 0), (1, 1), (0, 0), (t, 0))]
@@ -29,9 +30,11 @@ def focus_layer(prefix, preferred=(), off_while_shown=None):
             comp("UIRect", anchorMin=list(amin), anchorMax=list(amax), pivot=pivot, position=list(pos),
                  size=list(size)),
             comp("UIImage", color=FOCUS_COLOUR, raycastTarget=False)]))
-    ring = obj(prefix + "FocusRing", "FocusRing", active=False,
+    ring = obj(prefix + "FocusRing", prefix[0].upper() + prefix[1:] + "FocusRing", active=False,
                comps=[rect((0, 0), (0, 0), (100, 100), pivot=(0.5, 0.5))], children=kids)
     focus = comp("MenuFocus", ring=ref(prefix + "FocusRing"), preferred=[ref(p) for p in preferred])
+    if keys:
+        focus.update(arrowKeys=True, activateKey="Return")
     if off_while_shown:
         focus["offWhileShown"] = ref(off_while_shown)
     return [canvas(prefix + "FocusCanvas", "FocusCanvas", [ring], sort=50),

@@ -258,7 +258,7 @@ def input_pieces():
     main = ["btnControlsOk", "btnDirectionsOk", "btnStart", "BtnResume", "BtnNext", "BtnRestartFailed",
             "BtnRestartTimesUp", "BtnRestartGameOver"]
     return (ctl_.gameplay_shortcuts(elevation, main) + [ctl_.controls_card_holder("missionDialog")] +
-            ctl_.focus_layer("game", preferred=main, off_while_shown="gameControls"))
+            ctl_.focus_layer("game", preferred=main, off_while_shown="gameControls", keys=False))
 
 
 def game_ui():
