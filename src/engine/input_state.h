@@ -23,6 +23,9 @@ public:
     /// Set by the window when the device has a touch screen.
     void setTouchScreen(bool present) { touchScreen_ = present; }
     void setScreenSize(int width, int height) { width_ = width; height_ = height; }
+    /// Pixels per inch of the display; 0 when unknown (headless).
+    void setDpi(float dpi) { dpi_ = dpi; }
+    float dpi() const { return dpi_; }
 
     /// Called once at the start of every frame.
     void beginFrame();
@@ -67,6 +70,7 @@ private:
     std::vector<Held> pointers_;
     std::vector<std::pair<std::string, float>> axes_;
     int width_ = 1280, height_ = 720;
+    float dpi_ = 0;
 };
 
 }  // namespace straddle

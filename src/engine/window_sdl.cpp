@@ -228,6 +228,14 @@ void SdlWindow::updateSize(Runtime& rt) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     rt.input().setScreenSize(width_, height_);
     if (touchScreen_) rt.input().setTouchScreen(true);
+    // Drawable pixels per inch: the display's DPI times the drawable-to-window ratio.
+    float ddpi = 0;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        rt.input().setDpi(ddpi * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)));
+    }
 }
 
 bool SdlWindow::pumpEvents(Runtime& rt) {

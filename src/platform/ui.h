@@ -150,6 +150,9 @@ private:
 };
 
 namespace UI {
+/// The smallest side of a button on a display whose DPI is known, in millimetres: smaller
+/// buttons are laid out that large about their centre.
+inline constexpr float kFingerMillimetres = 9;
 /// Buttons a player can reach now: shown, interactable and uncovered at their centre, in
 /// drawing order (the topmost layer last).
 std::vector<Button*> reachableButtons();

@@ -59,7 +59,7 @@ DESKTOP_LINES = [
     ("Left or A, Right or D: steer", WHITE),
     ("Space: stand up / sit down     Esc or P: pause     Enter: start, resume, next", WHITE),
     ("CONTROLLER", YELLOW),
-    ("Left stick or d-pad: steer     Right trigger: gas     Left trigger: brake, reverse", WHITE),
+    ("Left stick or d-pad: steer     Right trigger: gas     Left trigger: brake", WHITE),
     ("A: stand up / sit down     Start: pause     B: back     d-pad and A on menus", WHITE),
 ]
 TOUCH_LINES = [
@@ -80,7 +80,7 @@ def controls_card(holder="controlsCardHolder"):
                  children=card_lines("controlsTouchLine", TOUCH_LINES, font=34))]
     return obj("controlsCard", "ControlsCard", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
                children=[backdrop("controlsDim"),
-                         panel("controlsBox", "ControlsBox", size=(1240, 720), radius=40, children=[
+                         panel("controlsBox", "ControlsBox", size=(1240, 720), radius=40, color=[0.1, 0.13, 0.2, 1], children=[
                              label("controlsTitle", "CONTROLS", pos=(0, 290), size=(1000, 100), font=72, bold=True,
                                    color=YELLOW),
                              *pages,
