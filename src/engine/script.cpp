@@ -32,7 +32,7 @@ const std::map<std::string, Shape> kCommands = {
     {"expect-float", {2, 2}},  {"expect-scene", {1, 1}},  {"expect-time-scale", {1, 1}},
     {"screenshot", {1, 1}},    {"quit", {0, 0}},
     {"pad-down", {1, 1}},      {"pad-up", {1, 1}},        {"pad-axis", {2, 2}},
-    {"log-position", {1, 1}},  {"expect-position", {5, 5}},
+    {"log-position", {1, 1}},  {"expect-position", {5, 5}}, {"say", {1, 1}},
 };
 
 bool splitLine(const std::string& line, std::vector<std::string>& out, std::string& error) {
@@ -286,6 +286,8 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         rt_.input().padButtonEvent(Input::padButtonFromName(a[0]), n == "pad-down");
     } else if (n == "pad-axis") {
         rt_.input().padAxisEvent(Input::padAxisFromName(a[0]), toFloat(a[1]));
+    } else if (n == "say") {
+        Log::info("say: " + a[0]);
     } else if (n == "log-position" || n == "expect-position") {
         GameObject* o = object(a[0]);
         if (!o) return 0;

@@ -129,6 +129,7 @@ private:
     Vec2 lastMouse_{};
     bool backgroundHandled_ = false;
     bool touchScreen_ = false;
+    bool screenshotsOnly_ = false;
 };
 
 SdlWindow::~SdlWindow() {
@@ -215,6 +216,8 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     if (!audio::openDevice(o.assetsDir, why)) Log::info("no sound: " + why);
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     touchScreen_ = SDL_GetNumTouchDevices() > 0;
+    const char* draw = std::getenv("STRADDLE_DRAW");
+    screenshotsOnly_ = draw && std::string(draw) == "screenshots";
     return true;
 }
 
@@ -415,6 +418,9 @@ void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
 
 void SdlWindow::render(Runtime& rt) {
     runtime_ = &rt;
+    // Nobody watches an unattended offscreen run (scripts/play without a display): with
+    // STRADDLE_DRAW=screenshots only the screenshots are drawn, each from the state it shows.
+    if (screenshotsOnly_) return;
     render::DrawCounter counter;
     drawFrame(rt, counter);
     SDL_GL_SwapWindow(window_);
