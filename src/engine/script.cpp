@@ -24,7 +24,7 @@ namespace {
 struct Shape { int min, max; };  // argument counts
 const std::map<std::string, Shape> kCommands = {
     {"frames", {1, 1}},        {"seconds", {1, 1}},       {"click", {1, 1}},         {"press", {1, 1}},
-    {"release", {1, 1}},       {"touch-down", {2, 2}},    {"touch-up", {2, 2}},      {"key", {2, 2}},
+    {"release", {1, 1}},       {"touch-down", {2, 3}},    {"touch-up", {2, 3}},      {"key", {2, 2}},
     {"call", {3, 4}},          {"set-int", {2, 2}},       {"set-float", {2, 2}},     {"set-string", {2, 2}},
     {"delete-key", {1, 1}},    {"load", {1, 1}},          {"teleport", {4, 5}},      {"teleport-to", {2, 3}},
     {"expect-log", {1, 1}},    {"expect-no-log", {1, 1}}, {"expect-active", {2, 2}}, {"expect-enabled", {3, 3}},
@@ -102,6 +102,9 @@ std::string checkArgs(const ScriptCommand& c) {
         if (!parseInt(c.args[1], v) || v < INT32_MIN || v > INT32_MAX) return n + " needs a 32-bit integer";
     } else if (n == "touch-down" || n == "touch-up") {
         if (!num(0) || !num(1)) return n + " needs X and Y in pixels";
+        long long id;
+        if (c.args.size() == 3 && (!parseInt(c.args[2], id) || id < 0 || id > 9))
+            return n + " needs a finger number from 0 to 9 after X and Y";
     } else if (n == "key") {
         if (c.args[0] != "down" && c.args[0] != "up") return "key needs down or up";
         if (Input::keyFromName(c.args[1]) == Key::None) return "unknown key " + c.args[1];
@@ -279,7 +282,8 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         if (GameObject* o = object(a[0]))
             if (auto* b = o->getComponent<Button>()) b->release();
     } else if (n == "touch-down" || n == "touch-up") {
-        rt_.input().touchEvent(0, {toFloat(a[0]), toFloat(a[1])}, n == "touch-down");
+        int finger = a.size() == 3 ? static_cast<int>(toInt(a[2])) : 0;
+        rt_.input().touchEvent(finger, {toFloat(a[0]), toFloat(a[1])}, n == "touch-down");
     } else if (n == "key") {
         rt_.input().keyEvent(Input::keyFromName(a[1]), a[0] == "down");
     } else if (n == "pad-down" || n == "pad-up") {

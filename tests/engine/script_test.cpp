@@ -43,6 +43,7 @@ TEST(ScriptParser, ReportsEveryBadLine) {
         {"expect-position car 1 2 three 0.5", "X Y Z TOL as numbers"},
         {"expect-position car 1 2 3 -1", "tolerance of 0 or more"},
         {"log-position", "log-position takes 1 arguments, found 0"},
+        {"touch-down 10 20 12", "finger number from 0 to 9"},
     };
     std::string text;
     for (auto& c : cases) text += c.line + "\n";
