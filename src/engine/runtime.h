@@ -41,6 +41,7 @@ struct RuntimeOptions {
     bool headless = true;
     int maxPhysicsStepsPerFrame = 4;
     bool scripted = false;       ///< driven by a script (in a window too): services answer on fixed frames
+    bool debugKeys = false;      ///< the vehicle kit's switch and reset keys work even where a scene turned them off
 };
 
 /// Hooks the runtime calls into subsystems that live elsewhere in the engine.

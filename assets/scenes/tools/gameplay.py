@@ -9,6 +9,7 @@ import os
 
 from common import *
 from props import mesh, GLASS
+import controls as ctl_
 
 SLOT_X = 110.0
 HARBOUR_SLOT = 3
@@ -251,6 +252,15 @@ def fix_fail_cam(car):
 
 # ---------------------------------------------------------------- the screen
 
+def input_pieces():
+    """Keyboard and controller shortcuts, the controller's focus ring and the controls card's holder."""
+    elevation = ["standUp%d" % k for k in range(1, 5)] + ["sitDown%d" % k for k in range(1, 5)]
+    main = ["btnControlsOk", "btnDirectionsOk", "btnStart", "BtnResume", "BtnNext", "BtnRestartFailed",
+            "BtnRestartTimesUp", "BtnRestartGameOver"]
+    return (ctl_.gameplay_shortcuts(elevation, main) + [ctl_.controls_card_holder("missionDialog")] +
+            ctl_.focus_layer("game", preferred=main, off_while_shown="gameControls", keys=False))
+
+
 def game_ui():
     P, T = "cam", "cam"
     vm = "vManager"
@@ -292,6 +302,7 @@ def game_ui():
               pos=(0, 150), size=(900, 60), font=32, color=[1, 1, 1, 0.85]),
         label("tipRight", "SIT DOWN again before you park", name="TipRight", anchor=(0.5, 0), pivot=(0.5, 0),
               pos=(0, 100), size=(900, 60), font=32, color=[1, 1, 1, 0.85]),
+        ctl_.key_legend(),
         panel("zoomHint", "ZoomHint", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(90, 90), image="star",
               color=[1, 1, 1, 0.0], raycast=False),
     ])
@@ -356,6 +367,7 @@ def game_ui():
                [("BtnNitroNo", "NO THANKS", "Nitrocross", GREY), ("BtnNitroYes", "CONTINUE", "GameResume", GREEN)]),
         dialog("healthDialog", "GetHealth", "REPAIR?", ORANGE, ["Watch a short video to repair the car."],
                [("BtnHealthNo", "NO THANKS", "cross", GREY), ("BtnHealthYes", "CONTINUE", "GameResume", GREEN)]),
+        ctl_.controls_card(),
         obj("OUTER", "OUTER", comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                      comp("Animator", enabled=False, keys=[{"time": 0, "position": [0, -40, 0]},
                                                                             {"time": 0.4, "position": [0, 0, 0]}])]),
@@ -366,6 +378,11 @@ def game_ui():
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
     ])
+    # the pause dialog opens the controls card
+    pause_box = dialogs["children"][0]["children"][1]
+    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(0, -30),
+                                        size=(340, 100), color=BLUE, font=36,
+                                        on_click=[bind("controlsCardHolder", "ControlsCard", "Open")]))
     # the success dialog also shows the time taken
     succ_box = dialogs["children"][3]["children"][1]
     succ_box["children"].insert(1, label("finalTime", "Time recorded: 0 Sec", name="FinalTime", pos=(0, 70),
@@ -833,7 +850,7 @@ def build():
              GetMoreNitros=ref("nitroDialog"), DiagetHealth=ref("healthDialog"), DirectionPanal=ref("directionPanel"),
              DialogMission=ref("missionDialog"), btn_Paused=ref("btnPause"), timebg=ref("timeBar"),
              GameControls=ref("gameControls"), zoomSprite=ref("zoomHint"), Loadingpanelll=ref("loadingOverlay"),
-             lvlfail="lvlfail", buttonSound="button", finalTime=ref("finalTime")),
+             lvlfail="lvlfail", buttonSound="button", finalTime=ref("finalTime"), controlsCard=ref("controlsCard")),
         comp("TimeManager_A22", enabled=False, timeTM=ref("timeText"), timeToCompleteLevel=120,
              buttonPaused=ref("btnPause"), GameControls=ref("gameControls"), zoomSprite=ref("zoomHint")),
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
@@ -845,14 +862,16 @@ def build():
                   obj("truckCam2", "TruckCam2", tag="truckCam2", comps=[comp("PositionTween", enabled=False)])]
     vmanager = obj("vManager", "VManager", tag="VManager", comps=[
         comp("VehicleManager", vehicles=[ref("car1"), ref("car2")], ourvehicles=[ref("car1"), ref("car2")],
-             defaultVehicle=0, playmode="touch", cameraController=ref("cam"), overrideVehicleComponents=True),
-        comp("Controlsvertical", LeftRect=[0, 0, 0, 0], RightRect=[0, 0, 0, 0]),
-        comp("Vechiclemmobileinputs", continuousForwardAndReverse=True, handbrakeAxis="Jump"),
+             defaultVehicle=0, playmode="touch", cameraController=ref("cam"), overrideVehicleComponents=True,
+             **ctl_.DEBUG_KEYS_OFF),
+        comp("Controlsvertical", LeftRect=[0, 0, 0, 0], RightRect=[0, 0, 0, 0], **ctl_.PEDAL_KEYS),
+        # no handbrake axis: Space is the elevation key now
+        comp("Vechiclemmobileinputs", continuousForwardAndReverse=True, handbrakeAxis="", **ctl_.RESET_KEY_OFF),
         comp("StandardInput"),
         comp("VehicleTelemetry"),
     ])
     steer = obj("steerControl", "SteerControl", comps=[comp("Controlshorizontal", LeftRect=[0, 0, 0, 0],
-                                                            RightRect=[0, 0, 0, 0])])
+                                                            RightRect=[0, 0, 0, 0], **ctl_.STEER_KEYS)])
     opening = obj("opening", "Opening", comps=[comp("Start_game_A22", dialogmission=ref("missionDialog"),
                                                      animationstopbt=ref("btnSkip"))])
     arrow = obj("guideArrow", "GuideArrow", tag="arrow", comps=[
@@ -870,5 +889,5 @@ def build():
     sun = obj("sun", "Sun", rot=[55, -35, 0], comps=[comp("Light", intensity=1.05)])
     objects = ([camera, sun, vmanager, steer, opening, arrow] + environments(sc) + set_pieces() +
                [dummy] + cars + [truck, ship] + sc.anchors + list(sc.groups.values()) + list(sc.groups_shared.values()) + finish + truck_cams +
-               holders + overviews(sc) + game_ui())
+               holders + overviews(sc) + game_ui() + input_pieces())
     return write_scene("4_gameplay.json", "GamePlay_A22", 4, objects)
