@@ -8,7 +8,7 @@ import math
 import os
 
 from common import *
-from props import mesh, GLASS
+from props import mesh, model, GLASS, BUILDING_STYLES
 
 SLOT_X = 110.0
 HARBOUR_SLOT = 3
@@ -163,6 +163,7 @@ def parked_row(level, seg, s, n=None, colour_seed=0, name="Row"):
         cid = level.uid("parked")
         cars.append(inst(cid, "parked_car", "Parked L%d %s %d" % (level.n, name, k + 1), pos=pos, rot=rot,
                          overrides={"body": {"components": {"MeshRenderer": {
+                             "node": ("sedan", "hatch")[(colour_seed + k) % 2],
                              "color": PARKED_COLOURS[(colour_seed + k) % len(PARKED_COLOURS)]}}}}))
     return cars
 
@@ -389,6 +390,7 @@ def city_dressing(level, every=24, offset=18):
                     continue
                 out.append(inst(level.uid("bld"), "building", "Building", pos=pos, rot=[0, rot[1], 0],
                                 overrides={"block": {"components": {"MeshRenderer": {
+                                    "node": BUILDING_STYLES[(level.count + side * 2 + i) % 3],
                                     "color": [[0.82, 0.78, 0.7, 1], [0.7, 0.75, 0.82, 1], [0.86, 0.7, 0.6, 1],
                                               [0.75, 0.8, 0.72, 1]][(level.count + side) % 4]}}}}))
             s += every
@@ -407,7 +409,9 @@ def hills_dressing(level):
                 if not level.clear_of(pos, 1.8):
                     level.count += 1
                     continue
-                out.append(inst(level.uid("tree"), "tree", "Tree", pos=pos))
+                out.append(inst(level.uid("tree"), "tree", "Tree", pos=pos,
+                                overrides=None if level.count % 2 else {"crown": {"components": {"MeshRenderer": {
+                                    "node": "pine"}}}}))
             s += 11
     return out
 
@@ -615,7 +619,7 @@ def harbour(sc):
     x0 = SLOT_X * slot
     kids = []
     kids.append(obj("harbourWater", "Water", pos=[x0, 0, 100], comps=[
-        mesh("box", [44, 0.1, 210], WATER, (0, -0.3, 0), shine=0.9)]))
+        dict(mesh("box", [44, 0.1, 210], [0.1, 0.36, 0.52, 0.82], (0, -0.3, 0), shine=0.9), surface="water")]))
     for side in (-1, 1):
         kids.append(obj("quay%d" % side, "QuayWall", pos=[x0 + side * 24, 0, 100], comps=[
             mesh("box", [4, 2.4, 214], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),
@@ -631,7 +635,7 @@ def harbour(sc):
     for k, z in enumerate([40, 80, 120]):
         for side in (-1, 1):
             kids.append(obj("buoy%d_%d" % (k, side), "Buoy", pos=[x0 + side * 8 + (k - 1) * 4, 0, z],
-                            comps=[mesh("cone", [1.2, 2, 1.2], RED if side < 0 else GREEN, (0, 0.8, 0))]))
+                            comps=[model("city", "buoy", RED if side < 0 else GREEN)]))
     gates = [(0, 40), (0, 80), (0, 120), (0, 160)]
     route = checkpoints(L, gates, "harbour_route")
     for g, (dx) in zip(route["children"], [-4, 0, 4, 0]):

@@ -10,6 +10,7 @@
 
 #include "engine/render/gl_math.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/meshes.h"
 
 namespace straddle {
 class Camera;
@@ -52,6 +53,8 @@ private:
 
     void gather(const Frustum& view, const Frustum& light);
     const GpuMesh& mesh(const std::string& key);
+    /// The vertices of a "model:NAME/NODE" key; a box (and an error line) when it cannot be had.
+    MeshData modelData(const std::string& key);
     /// The shadow casters (shadowPass), or the batches of passes `from`..`to` in the main view.
     void drawBatches(bool shadowPass, DrawCounter& counter, int from = Opaque, int to = Sprite);
     void bindInstances(const GpuMesh& m, size_t first);
