@@ -54,10 +54,10 @@ def wheel():
     p = Part("wheel")
     p.cylinder(M("rubber"), 0.34, 0.28, axis="x", sides=16, bevel=0.04)
     for sx in (-1, 1):
-        p.cylinder(M("rim"), 0.22, 0.02, (sx * 0.135, 0, 0), axis="x", sides=12)
-        p.cylinder(M("chrome"), 0.06, 0.03, (sx * 0.15, 0, 0), axis="x", sides=8)
+        p.cylinder(M("rim"), 0.22, 0.02, (sx * 0.125, 0, 0), axis="x", sides=12)
+        p.cylinder(M("chrome"), 0.06, 0.02, (sx * 0.13, 0, 0), axis="x", sides=8)
         for k in range(5):
-            p.box(M("steel"), (0.02, 0.36, 0.05), (sx * 0.15, 0, 0), rot=(k * 36, 0, 0))
+            p.box(M("steel"), (0.02, 0.36, 0.05), (sx * 0.128, 0, 0), rot=(k * 36, 0, 0))
     return p.finish()
 
 

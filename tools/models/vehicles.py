@@ -16,7 +16,7 @@ def cab(p, z_front, width, base, height, paint="paint"):
     for sx in (-1, 1):
         p.box(M("glass"), (0.06, height * 0.34, 1.0), (sx * (width / 2 + 0.005), base + height * 0.7, z_front - 0.7))
         p.box(M("headlight"), (0.36, 0.18, 0.05), (sx * (width / 2 - 0.35), base + 0.35, z_front + 0.01))
-        p.box(M("plastic"), (0.1, 0.25, 0.14), (sx * (width / 2 + 0.02), base + height * 0.72, z_front - 0.25))
+        p.box(M("plastic"), (0.08, 0.25, 0.14), (sx * (width / 2 - 0.03), base + height * 0.72, z_front - 0.25))
     p.box(M("plastic"), (width * 0.5, 0.35, 0.05), (0, base + 0.4, z_front + 0.01))
     p.box(M("plastic"), (width - 0.02, 0.22, 0.2), (0, base + 0.08, z_front - 0.08), bevel=0.05)
 
@@ -24,6 +24,7 @@ def cab(p, z_front, width, base, height, paint="paint"):
 def loaded_truck():
     p = Part("truck")
     p.box(M("steel"), (1.6, 0.35, 7.8), (0, 0.95, 0), bevel=0.04)
+    p.box(M("plastic"), (2.3, 0.2, 0.12), (0, 0.9, -3.93), bevel=0.04)  # rear bumper
     cab(p, 3.95, 2.5, 1.1, 2.0)
     p.box(M("steel"), (2.5, 0.3, 5.6), (0, 1.3, -1.1), bevel=0.04)
     for sx in (-1, 1):
@@ -68,7 +69,7 @@ def ship():
     p.box(M("hull"), (7.0, 3.0, 15.0), (0, -0.2, -2.5), bevel=0.3, segments=2)
     p.box(M("hull"), (7.0, 3.0, 5.2), (0, -0.2, 7.4), bevel=0.3, segments=2, taper=(1.0, 1.0), rot=(0, 0, 0))
     # The bow: a wedge from full width to a stem at z = 10.
-    p.box(M("hull"), (4.8, 2.9, 3.0), (0, -0.15, 8.5), bevel=0.4, segments=2, taper=(0.45, 0.7))
+    p.box(M("hull"), (4.8, 2.9, 3.0), (0, -0.15, 8.44), bevel=0.4, segments=2, taper=(0.45, 0.7))
     p.box(M("white"), (7.04, 0.35, 15.0), (0, 1.0, -2.5))
     p.box(M("red"), (7.04, 0.5, 19.0), (0, -1.45, 0.3))
     p.box(M("deck"), (6.6, 0.12, 18.8), (0, 1.36, 0.2))
@@ -86,7 +87,7 @@ def ship():
 def boat():
     p = Part("boat")
     p.box(M("hull"), (5.0, 2.0, 10.0), (0, 0, -2.0), bevel=0.25, segments=2)
-    p.box(M("hull"), (3.6, 1.9, 4.0), (0, 0.05, 5.0), bevel=0.35, segments=2, taper=(0.4, 0.6))
+    p.box(M("hull"), (3.6, 1.9, 4.0), (0, 0.05, 4.86), bevel=0.35, segments=2, taper=(0.4, 0.6))
     p.box(M("red"), (5.05, 0.4, 10.0), (0, 0.6, -2.0))
     p.box(M("deck"), (4.6, 0.1, 9.6), (0, 1.0, -2.0))
     p.box(M("white"), (3.6, 2.0, 5.0), (0, 2.0, -2.0), bevel=0.1)
