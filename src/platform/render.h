@@ -10,6 +10,10 @@
 
 namespace straddle {
 
+/// Saved setting (int): 1 smooths the scene's edges with a full-screen pass, 0 draws without.
+/// Absent means on. An options screen may offer it; the window reads it every frame.
+inline constexpr const char* kAntialiasKey = "option_antialias";
+
 /// The enabled camera on the active object tagged "MainCamera" draws the scene.
 class Camera : public Component {
     STRADDLE_COMPONENT(Camera)

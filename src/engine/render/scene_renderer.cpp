@@ -463,11 +463,11 @@ void SceneRenderer::drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& c
     glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
+void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint target) {
     if (!error_.empty()) return;
     Camera* cam = mainCamera();
     sky_ = cam ? rgb(cam->clearColor) : Vec3{0.55f, 0.75f, 0.95f};
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glClearColor(sky_.x, sky_.y, sky_.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -523,7 +523,7 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
         setMat4(shadowProgram_, "uLightViewProj", lightViewProj_);
         drawBatches(true, counter);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }
 

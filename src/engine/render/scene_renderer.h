@@ -33,9 +33,9 @@ public:
     /// Empty when the shaders built; otherwise what went wrong.
     const std::string& error() const { return error_; }
 
-    /// Clears the framebuffer and draws the scene from the main camera (just the sky when
-    /// there is none).
-    void draw(int width, int height, DrawCounter& counter);
+    /// Clears the framebuffer `target` (0: the screen) and draws the scene from the main camera
+    /// (just the sky when there is none).
+    void draw(int width, int height, DrawCounter& counter, GLuint target = 0);
 
 private:
     struct GpuMesh {
