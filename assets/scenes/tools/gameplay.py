@@ -394,6 +394,21 @@ def city_dressing(level, every=24, offset=18):
                                     "color": [[0.82, 0.78, 0.7, 1], [0.7, 0.75, 0.82, 1], [0.86, 0.7, 0.6, 1],
                                               [0.75, 0.8, 0.72, 1]][(level.count + side) % 4]}}}}))
             s += every
+    return out + street_lamps(level, every)
+
+
+def street_lamps(level, every):
+    """Lamps at the kerbs, their arms over the road, half a block apart from the buildings."""
+    R, out = level.route, []
+    for i, seg in enumerate(R.segments):
+        s = every / 2
+        while s < seg[3] - 2:
+            for side in (-1, 1):
+                pos, rot = R.at(i, s, side * (R.width / 2 + 1.2))
+                if level.clear_of(pos, 0.15):
+                    out.append(obj(level.uid("lamp"), "StreetLamp", pos=pos, rot=[0, rot[1] - side * 90, 0],
+                                   comps=[model("city", "lamp")]))
+            s += every
     return out
 
 
@@ -619,7 +634,7 @@ def harbour(sc):
     x0 = SLOT_X * slot
     kids = []
     kids.append(obj("harbourWater", "Water", pos=[x0, 0, 100], comps=[
-        dict(mesh("box", [44, 0.1, 210], [0.1, 0.36, 0.52, 0.82], (0, -0.3, 0), shine=0.9), surface="water")]))
+        dict(mesh("box", [44, 0.1, 210], [0.06, 0.38, 0.6, 0.85], (0, -0.3, 0), shine=0.9), surface="water")]))
     for side in (-1, 1):
         kids.append(obj("quay%d" % side, "QuayWall", pos=[x0 + side * 24, 0, 100], comps=[
             mesh("box", [4, 2.4, 214], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),
@@ -715,7 +730,20 @@ def harbour_ground(slot, colour):
     x0, w = SLOT_X * slot, (SLOT_X - 44) / 2
     return [obj("groundQuay%d_%d" % (slot, side), "CityGround", pos=[x0 + side * (22 + w / 2), 0, 110], comps=[
         mesh("box", [w, 0.2, 280], colour, (0, -0.1, 0), shine=0.0),
-        comp("BoxCollider", size=[w, 1, 280], center=[0, -0.5, 0])]) for side in (-1, 1)]
+        comp("BoxCollider", size=[w, 1, 280], center=[0, -0.5, 0])]) for side in (-1, 1)] + quay_dressing(slot)
+
+
+def quay_dressing(slot):
+    """Bollards along the top of the quay walls and tyre fenders hung on their water side:
+    looks only, no colliders (the walls stop the ship)."""
+    x0, out = SLOT_X * slot, []
+    for side in (-1, 1):
+        for k, z in enumerate(range(8, 204, 14)):
+            out.append(obj("bollard%d_%d" % (side, k), "Bollard", pos=[x0 + side * 23.2, 1.8, z],
+                           comps=[model("city", "bollard")]))
+            out.append(obj("fender%d_%d" % (side, k), "Fender", pos=[x0 + side * 21.85, 0.7, z + 7],
+                           rot=[0, 90, 0], comps=[model("city", "fender")]))
+    return out
 
 
 def overviews(sc):

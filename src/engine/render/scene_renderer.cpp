@@ -119,7 +119,8 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
-    float lit = ndl * shadowAt();
+    // Water takes no shadow: the map's texels would show as steps on its moving surface.
+    float lit = ndl * (vParams.z > 0.5 ? 1.0 : shadowAt());
     float metal = clamp(vSurface.x, 0.0, 1.0), rough = clamp(vSurface.y, 0.04, 1.0);
     // Hemisphere light: the sky from above, a little bounce from the ground below.
     vec3 ambient = uAmbient * mix(0.6, 1.15, 0.5 + 0.5 * n.y);
