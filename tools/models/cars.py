@@ -19,9 +19,9 @@ def body(name, cabin_len, cabin_z, roof_taper, hatch):
     p.box(M("paint"), (1.8, 0.5, 4.16), (0, 0.7, 0), bevel=0.12, segments=2)
     p.box(M("paint_dark"), (1.82, 0.12, 2.0), (0, 0.47, 0), bevel=0.03)
     # Bonnet and boot slope a little under the glass.
-    p.box(M("paint"), (1.7, 0.12, 1.2), (0, 0.98, 1.45), bevel=0.05, taper=(0.96, 0.9))
+    p.box(M("paint"), (1.5, 0.06, 1.05), (0, 0.96, 1.3), bevel=0.025, taper=(0.9, 0.85))
     if not hatch:
-        p.box(M("paint"), (1.7, 0.12, 0.8), (0, 0.98, -1.65), bevel=0.05, taper=(0.96, 0.9))
+        p.box(M("paint"), (1.5, 0.06, 0.7), (0, 0.96, -1.55), bevel=0.025, taper=(0.9, 0.85))
     # The glasshouse: tinted glass with painted pillars and roof.
     p.box(M("glass"), (1.6, 0.48, cabin_len), (0, 1.18, cabin_z), bevel=0.04, taper=roof_taper)
     p.box(M("paint"), (1.6 * roof_taper[0] + 0.02, 0.07, cabin_len * roof_taper[1] + 0.02),
@@ -42,22 +42,18 @@ def body(name, cabin_len, cabin_z, roof_taper, hatch):
         p.box(M("plastic"), (1.78, 0.18, 0.14), (0, 0.5, z), bevel=0.05)
         p.box(M("plate"), (0.5, 0.11, 0.03), (0, 0.52, z + (0.08 if z > 0 else -0.08)))
     p.box(M("plastic"), (0.7, 0.12, 0.04), (0, 0.72, 2.08), bevel=0.015)
-    # Dark wheel arches so the wheels sit in the body rather than beside it.
-    for sx in (-1, 1):
-        for z in (1.3, -1.3):
-            p.cylinder(M("plastic"), 0.42, 0.04, (sx * 0.895, 0.36, z), axis="x", sides=14)
     return p.finish()
 
 
 def wheel():
     """Tyre and rim around the x axis; the rim's spokes show the wheel turning."""
     p = Part("wheel")
-    p.cylinder(M("rubber"), 0.34, 0.28, axis="x", sides=16, bevel=0.04)
+    p.cylinder(M("rubber"), 0.34, 0.26, axis="x", sides=16, bevel=0.04)
     for sx in (-1, 1):
-        p.cylinder(M("rim"), 0.22, 0.02, (sx * 0.125, 0, 0), axis="x", sides=12)
-        p.cylinder(M("chrome"), 0.06, 0.02, (sx * 0.13, 0, 0), axis="x", sides=8)
+        p.cylinder(M("rim"), 0.22, 0.012, (sx * 0.132, 0, 0), axis="x", sides=12)
+        p.cylinder(M("chrome"), 0.06, 0.008, (sx * 0.136, 0, 0), axis="x", sides=8)
         for k in range(5):
-            p.box(M("steel"), (0.02, 0.36, 0.05), (sx * 0.128, 0, 0), rot=(k * 36, 0, 0))
+            p.box(M("steel"), (0.012, 0.4, 0.06), (sx * 0.136, 0, 0), rot=(k * 36, 0, 0))
     return p.finish()
 
 

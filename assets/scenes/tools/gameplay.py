@@ -225,11 +225,24 @@ def elevate_buttons(car_id, k, shown):
             ])])
 
 
+def closeup_camera(car_id):
+    """A camera beside the car's front wheel, for the pictures of the stand-up in the docs
+    (tools/standup_closeup.txt). Like the overview cameras it waits hidden until a script shows
+    it through its disabled starter."""
+    cam_id = car_id + "_closeupCam"
+    return [obj(cam_id, "CloseupCam", tag="MainCamera", active=False, pos=[4.2, 1.3, 4.6], rot=[3, 222, 0],
+                comps=[comp("Camera", fieldOfView=50, depth=30, clearColor=[0.55, 0.75, 0.95, 1])]),
+            obj(car_id + "_closeup", "Closeup " + car_id, comps=[
+                comp("Start_game_A22", enabled=False, dialogmission=ref(cam_id), animationstopbt=ref("gameCanvas"))])]
+
+
 def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_mount):
     children = [elevate_buttons(car_id, k, buttons_shown)]
     if arrow_mount:
         children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
+    if k == 1:
+        children += closeup_camera(car_id)
     elevator = {"ElevatorScript_A22": {"StandUp": ref("standUp%d" % k), "SitDown": ref("sitDown%d" % k)}}
     # the scene's own button pair per car (under the dialogs, swapped by the bays) replaces the
     # prefab's canvas, which would otherwise sit over the mission dialog
