@@ -122,8 +122,9 @@ class Part:
         self._place(piece, centre, rot)
         self._add(piece, mat)
 
-    def cylinder(self, mat, radius, length, centre=(0, 0, 0), axis="y", sides=12, bevel=0.0, radius2=None):
-        """A cylinder (a cone when `radius2` differs) along a game axis."""
+    def cylinder(self, mat, radius, length, centre=(0, 0, 0), axis="y", sides=12, bevel=0.0, radius2=None, yaw=0):
+        """A cylinder (a cone when `radius2` differs: `radius` at the low end, `radius2` at the
+        high end) along a game axis; `yaw` turns a vertical one about its axis (degrees)."""
         piece = bmesh.new()
         bmesh.ops.create_cone(piece, cap_ends=True, cap_tris=False, segments=sides, radius1=radius,
                               radius2=radius if radius2 is None else radius2, depth=length)
@@ -133,7 +134,7 @@ class Part:
         if bevel > 0:
             caps = [e for e in piece.edges if abs(e.verts[0].co.y - e.verts[1].co.y) < 1e-6]
             bmesh.ops.bevel(piece, geom=caps, offset=bevel, segments=1, affect='EDGES', clamp_overlap=True)
-        rot = {"y": (0, 0, 0), "x": (0, 0, 90), "z": (90, 0, 0)}[axis]
+        rot = {"y": (0, yaw, 0), "x": (0, 0, 90), "z": (90, 0, 0)}[axis]
         self._place(piece, centre, rot)
         self._add(piece, mat)
 

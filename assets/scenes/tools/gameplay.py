@@ -902,8 +902,7 @@ def build():
                                                      animationstopbt=ref("btnSkip"))])
     arrow = obj("guideArrow", "GuideArrow", tag="arrow", comps=[
         comp("DirectionalArroww_MG22"),
-        mesh("cone", [0.9, 1.4, 0.9], [1, 0.84, 0.2, 1], (0, 0, 0.9), rotation=[90, 0, 0], shine=0.6),
-        mesh("box", [0.4, 0.25, 1.2], [1, 0.84, 0.2, 1], (0, 0, -0.3))])
+        model("markers", "guide_arrow", [1, 0.84, 0.2, 1], surface="glow")])
     holders = [
         obj("objContA", "ObjContA", comps=[comp("Objconttt_A22", elvatebtn2=ref("elevBtns2"),
                                                 elvatebtn3=ref("elevBtns1"), Elevator=ref("liftA"))],

@@ -28,6 +28,12 @@ def model(model_, node, color=WHITE, offset=(0, 0, 0), rotation=None, size=None,
     return m
 
 
+def glow(mesh_renderer):
+    """Drawn unlit and bright: the gates and arrows that guide the player stand out."""
+    mesh_renderer["surface"] = "glow"
+    return mesh_renderer
+
+
 WHEEL_RADIUS = 0.34  # of the wheel the car models are made with
 
 
@@ -67,9 +73,9 @@ def checkpoint():
     return write_prefab("checkpoint.json", "checkpoint", obj("root", "Checkpoint", comps=[
         comp("BoxCollider", size=[10, 4, 1.5], center=[0, 2, 0], isTrigger=True),
         comp("Checkpointt_MG22")], children=[
-        obj("postL", "PostL", pos=[-5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
-        obj("postR", "PostR", pos=[5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
-        obj("banner", "Banner", pos=[0, 4.3, 0], comps=[mesh("box", [10.6, 0.6, 0.15], [1, 0.84, 0.2, 0.9])]),
+        obj("postL", "PostL", pos=[-5.2, 0, 0], comps=[glow(mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0)))]),
+        obj("postR", "PostR", pos=[5.2, 0, 0], comps=[glow(mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0)))]),
+        obj("banner", "Banner", pos=[0, 4.3, 0], comps=[glow(mesh("box", [10.6, 0.6, 0.15], YELLOW))]),
         obj("veil", "Veil", pos=[0, 2, 0], comps=[
             comp("MeshRenderer", mesh="box", size=[10, 3.6, 0.05], color=[1, 0.9, 0.3, 0.22], castShadows=False)]),
     ]))
@@ -92,9 +98,7 @@ def bay(width=3.2, length=6.0, stop_height=1.2, vehicle_length=4.2):
         obj("pointer", "BayPointer", tag="parkpointt", pos=[0, 3.2, 0], comps=[
             comp("EnableParkingArrow_A22", childTransform=ref("arrow"), transformB=ref("arrowTop"), sspeed=1.2)],
             children=[
-                obj("arrow", "BayArrow", comps=[
-                    mesh("cone", [1.2, 1.4, 1.2], [0.2, 0.95, 0.35, 1], (0, 0, 0), rotation=[180, 0, 0], shine=0.6),
-                    mesh("box", [0.45, 1.0, 0.45], [0.2, 0.95, 0.35, 1], (0, 1.1, 0))]),
+                obj("arrow", "BayArrow", comps=[model("markers", "bay_arrow", [0.2, 0.95, 0.35, 1], surface="glow")]),
                 obj("arrowTop", "BayArrowTop", pos=[0, 1.0, 0])]),
         # where a car stands with its front bumper against the kerb stone
         obj("touch", "BayTouch", pos=[0, 0, hl - 1.45]),
