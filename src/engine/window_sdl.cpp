@@ -20,11 +20,14 @@
 #include "engine/audio_device.h"
 #include "engine/frame_pacer.h"
 #include "engine/overlays.h"
+#include "engine/render/antialias.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/runtime.h"
 #include "engine/window.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/settings.h"
 
 namespace straddle {
 
@@ -112,6 +115,9 @@ private:
     bool videoUp_ = false, ttfUp_ = false, controllersUp_ = false;
     std::unique_ptr<render::TextureCache> textures_;
     std::unique_ptr<render::SceneRenderer> scene_;
+    std::unique_ptr<render::Antialias> antialias_;
+    /// The saved option (on unless the player turned it off) and a pass that works here.
+    bool antialiasOn() const { return antialias_->ready() && Settings::getInt(kAntialiasKey, 1) != 0; }
     std::unique_ptr<render::UiRenderer> ui_;
     int width_ = 0, height_ = 0;  // drawable pixels
 
@@ -140,6 +146,7 @@ private:
 SdlWindow::~SdlWindow() {
     ui_.reset();
     scene_.reset();
+    antialias_.reset();
     textures_.reset();
     audio::closeDevice();
     for (auto& [_, p] : pads_) SDL_GameControllerClose(p);
@@ -221,6 +228,7 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     textures_ = std::make_unique<render::TextureCache>(o.assetsDir);
     scene_ = std::make_unique<render::SceneRenderer>(*textures_);
     if (!scene_->error().empty()) { error = "renderer: " + scene_->error(); return false; }
+    antialias_ = std::make_unique<render::Antialias>();
     ui_ = std::make_unique<render::UiRenderer>(*textures_, (std::filesystem::path(o.assetsDir) / "fonts").string());
     if (!ui_->error().empty()) { error = "UI renderer: " + ui_->error(); return false; }
 
@@ -424,7 +432,9 @@ void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
     Runtime* previous = Runtime::current();
     (void)previous;
     rt.input().setScreenSize(width_, height_);
-    scene_->draw(width_, height_, counter);
+    GLuint target = antialiasOn() ? antialias_->target(width_, height_) : 0;
+    scene_->draw(width_, height_, counter, target);
+    if (target) antialias_->resolve(width_, height_, counter);
     ui_->draw(width_, height_, counter);
 }
 
