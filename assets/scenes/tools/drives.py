@@ -432,10 +432,12 @@ def plans(sc):
     # 6: a row, the bend lowered, a row, round the truck, the bays
     turn6 = lambda lat: [(0, 52, lat), (0, 57, lat), (1, 4, lat)]
     P[6] = legs(stop_and(1, (0, 20, -L), True) + stop_and(1, (0, 44, -L), False) +
-                [Drive(turn6(-L) + [(1, 12, -L)], 6.5, stop=True), up(1)] + stop_and(1, (1, 32, -L), False) +
+                [Drive(turn6(-L) + [(1, 12, -L)], 6.5, stop=True), up(1),
+                 Drive([(1, 16, -L), (1, 32, -L)], 4.0, stop=True), down(1)] +
                 park_in(1, 1, 74, -b, via=[(1, 40, 0), (1, 56, 0)]),
                 stop_and(2, (0, 20, L), True) + stop_and(2, (0, 44, L), False) +
-                [Drive(turn6(L) + [(1, 12, L)], 6.5, stop=True), up(2)] + stop_and(2, (1, 32, L), False) +
+                [Drive(turn6(L) + [(1, 12, L)], 6.5, stop=True), up(2),
+                 Drive([(1, 16, L), (1, 32, L)], 4.0, stop=True), down(2)] +
                 park_in(2, 1, 74, b))
     # 7: one row, the truck in the first car's lane, tight bays
     b7 = min(L, 10.0 / 2 - 2.8 / 2 - 0.6)
@@ -446,12 +448,12 @@ def plans(sc):
     P[9] = legs(stop_and(3, (0, 20, -L), True) + stop_and(3, (0, 90, -L), False) +
                 park_in(3, 0, 136, -b, via=[(0, 98, 0), (0, 114, 0)]),
                 straddle_car(4, L, 20, 90, 136, b), "Car blue_1", "Car blue_2")
-    # 11: a row, the left turn lowered, a row, round the truck in the second car's lane
+    # 11: stand up at the start, a row, the left turn lowered, a row, round the truck in the second car's lane
     turn11 = lambda lat: [(0, 50, lat), (0, 56, lat), (1, 4, lat)]
-    P[11] = legs(stop_and(3, (0, 22, -L), True) + stop_and(3, (0, 44, -L), False) +
+    P[11] = legs([up(3)] + stop_and(3, (0, 44, -L), False) +
                  [Drive(turn11(-L) + [(1, 12, -L)], 6.5, stop=True), up(3)] + stop_and(3, (1, 32, -L), False) +
                  park_in(3, 1, 72, -b),
-                 stop_and(4, (0, 22, L), True) + stop_and(4, (0, 44, L), False) +
+                 [up(4)] + stop_and(4, (0, 44, L), False) +
                  [Drive(turn11(L) + [(1, 12, L)], 6.5, stop=True), up(4)] + stop_and(4, (1, 32, L), False) +
                  park_in(4, 1, 72, b, via=[(1, 39, 0), (1, 55, 0)]), "Car blue_1", "Car blue_2")
     # 13: stand up at the start, two rows, a chicane of the truck and side cars, the extra row, the bays
