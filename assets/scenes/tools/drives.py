@@ -429,13 +429,13 @@ def plans(sc):
     P[4] = legs(stop_and(1, (0, 22, -L), True) + stop_and(1, (2, 8, -L), False) +
                 park_in(1, 2, 56, -b, via=[(2, 13, 0), (2, 28, 0)]),
                 stop_and(2, (0, 22, L), True) + stop_and(2, (2, 8, L), False) + park_in(2, 2, 56, b))
-    # 6: a row, the bend lowered, a row, round the truck, the bays
+    # 6: stand up at the start, a row, the bend lowered, a row, round the truck, the bays
     turn6 = lambda lat: [(0, 52, lat), (0, 57, lat), (1, 4, lat)]
-    P[6] = legs(stop_and(1, (0, 20, -L), True) + stop_and(1, (0, 44, -L), False) +
+    P[6] = legs([up(1)] + stop_and(1, (0, 44, -L), False) +
                 [Drive(turn6(-L) + [(1, 12, -L)], 6.5, stop=True), up(1),
                  Drive([(1, 16, -L), (1, 32, -L)], 4.0, stop=True), down(1)] +
                 park_in(1, 1, 74, -b, via=[(1, 40, 0), (1, 56, 0)]),
-                stop_and(2, (0, 20, L), True) + stop_and(2, (0, 44, L), False) +
+                [up(2)] + stop_and(2, (0, 44, L), False) +
                 [Drive(turn6(L) + [(1, 12, L)], 6.5, stop=True), up(2),
                  Drive([(1, 16, L), (1, 32, L)], 4.0, stop=True), down(2)] +
                 park_in(2, 1, 74, b))
