@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene_json.h"
 #include "engine/ui_layout.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -86,6 +88,8 @@ long long toInt(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 
 
 bool isBool(const std::string& s) { return s == "true" || s == "false"; }
 
+std::optional<FieldValue> parseExpected(const std::string& text);
+
 std::string checkArgs(const ScriptCommand& c) {
     auto num = [&](size_t i) { double d; return parseNumber(c.args[i], d); };
     const auto& n = c.name;
@@ -126,6 +130,8 @@ std::string checkArgs(const ScriptCommand& c) {
         if (!isBool(c.args[1])) return "expect-active needs true or false";
     } else if (n == "expect-enabled") {
         if (!isBool(c.args[2])) return "expect-enabled needs true or false";
+    } else if (n == "expect-field") {
+        if (!parseExpected(c.args[3])) return "expect-field VALUE nests deeper than " + std::to_string(kMaxValueDepth) + " levels";
     }
     return "";
 }
@@ -169,21 +175,29 @@ bool sameValue(const FieldValue& actual, const FieldValue& wanted) {
     return actual.describe() == wanted.describe();
 }
 
-FieldValue parseExpected(const std::string& text) {
+/// The value an expect-field compares with; none when it nests deeper than a scene's field value may.
+std::optional<FieldValue> parseExpected(const std::string& text) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || j.is_object()) return FieldValue::of(text);
-    std::function<FieldValue(const nlohmann::json&)> conv = [&](const nlohmann::json& x) -> FieldValue {
+    bool tooDeep = false;
+    std::function<FieldValue(const nlohmann::json&, int)> conv = [&](const nlohmann::json& x, int depth) -> FieldValue {
         if (x.is_boolean()) return FieldValue::of(x.get<bool>());
         if (x.is_number()) return FieldValue::of(x.get<double>());
         if (x.is_string()) return FieldValue::of(x.get<std::string>());
         if (x.is_array()) {
+            if (depth >= kMaxValueDepth) tooDeep = true;
             std::vector<FieldValue> items;
-            for (auto& e : x) items.push_back(conv(e));
+            for (auto& e : x) {
+                if (tooDeep) break;
+                items.push_back(conv(e, depth + 1));
+            }
             return FieldValue::array(std::move(items));
         }
         return FieldValue::null();
     };
-    return conv(j);
+    FieldValue v = conv(j, 0);
+    if (tooDeep) return std::nullopt;
+    return v;
 }
 
 OpArg parseArg(const std::string& s) {
@@ -364,7 +378,7 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         const FieldInfo* f = comp->type().field(a[2]);
         if (!f) { fail(c, a[1] + " has no field " + a[2]); return 0; }
         FieldValue actual = f->get(*comp);
-        if (!sameValue(actual, parseExpected(a[3])))
+        if (!sameValue(actual, *parseExpected(a[3])))
             fail(c, "expected " + a[0] + " " + a[1] + "." + a[2] + " = " + a[3] + ", found " + actual.describe());
     } else if (n == "expect-text") {
         GameObject* o = object(a[0]);

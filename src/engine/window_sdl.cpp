@@ -18,12 +18,16 @@
 #include <vector>
 
 #include "engine/audio_device.h"
+#include "engine/frame_pacer.h"
 #include "engine/overlays.h"
+#include "engine/render/antialias.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/runtime.h"
 #include "engine/window.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/settings.h"
 
 namespace straddle {
 
@@ -95,6 +99,7 @@ public:
     bool screenshot(const std::string& path) override;
     void openUrl(std::string_view address) override;
     std::string stats() const override;
+    void pace(int targetFps) override;
 
 private:
     void handle(const SDL_Event& e, Runtime& rt);
@@ -110,6 +115,9 @@ private:
     bool videoUp_ = false, ttfUp_ = false, controllersUp_ = false;
     std::unique_ptr<render::TextureCache> textures_;
     std::unique_ptr<render::SceneRenderer> scene_;
+    std::unique_ptr<render::Antialias> antialias_;
+    /// The saved option (on unless the player turned it off) and a pass that works here.
+    bool antialiasOn() const { return antialias_->ready() && Settings::getInt(kAntialiasKey, 1) != 0; }
     std::unique_ptr<render::UiRenderer> ui_;
     int width_ = 0, height_ = 0;  // drawable pixels
 
@@ -118,6 +126,9 @@ private:
     bool frameOpen_ = false;
     std::vector<double> frameMs_;
     std::vector<int> drawCalls_;
+    FramePacer pacer_;
+    Clock::duration displayPeriod_ = std::chrono::microseconds(16667);
+    Clock::time_point lastSwap_{};
 
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
@@ -135,6 +146,7 @@ private:
 SdlWindow::~SdlWindow() {
     ui_.reset();
     scene_.reset();
+    antialias_.reset();
     textures_.reset();
     audio::closeDevice();
     for (auto& [_, p] : pads_) SDL_GameControllerClose(p);
@@ -202,13 +214,21 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
             return false;
         }
     }
-    SDL_GL_SetSwapInterval(1);
+    // A software rasteriser presents without waiting for the display: its frames are paced by
+    // sleeping. Elsewhere the swap waits, unless the first swaps show that it does not.
+    pacer_.setVsyncAsked(SDL_GL_SetSwapInterval(1) == 0 && !softwareRenderer());
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24)
+        displayPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mode.refresh_rate));
+    frameMs_.reserve(1 << 14);
+    drawCalls_.reserve(1 << 14);
     if (TTF_Init() == 0) ttfUp_ = true;
     else Log::error(std::string("text rendering unavailable: ") + TTF_GetError());
 
     textures_ = std::make_unique<render::TextureCache>(o.assetsDir);
     scene_ = std::make_unique<render::SceneRenderer>(*textures_);
     if (!scene_->error().empty()) { error = "renderer: " + scene_->error(); return false; }
+    antialias_ = std::make_unique<render::Antialias>();
     ui_ = std::make_unique<render::UiRenderer>(*textures_, (std::filesystem::path(o.assetsDir) / "fonts").string());
     if (!ui_->error().empty()) { error = "UI renderer: " + ui_->error(); return false; }
 
@@ -412,7 +432,9 @@ void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
     Runtime* previous = Runtime::current();
     (void)previous;
     rt.input().setScreenSize(width_, height_);
-    scene_->draw(width_, height_, counter);
+    GLuint target = antialiasOn() ? antialias_->target(width_, height_) : 0;
+    scene_->draw(width_, height_, counter, target);
+    if (target) antialias_->resolve(width_, height_, counter);
     ui_->draw(width_, height_, counter);
 }
 
@@ -424,6 +446,9 @@ void SdlWindow::render(Runtime& rt) {
     render::DrawCounter counter;
     drawFrame(rt, counter);
     SDL_GL_SwapWindow(window_);
+    Clock::time_point swapped = Clock::now();
+    if (lastSwap_ != Clock::time_point{}) pacer_.noteSwapInterval(swapped - lastSwap_, displayPeriod_);
+    lastSwap_ = swapped;
     drawCalls_.push_back(counter.calls);
     if (frameOpen_) {
         frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count());
@@ -454,6 +479,15 @@ bool SdlWindow::screenshot(const std::string& path) {
 void SdlWindow::openUrl(std::string_view address) {
     std::string a(address);
     if (SDL_OpenURL(a.c_str()) != 0) Log::error("open-url failed: " + a + " (" + SDL_GetError() + ")");
+}
+
+void SdlWindow::pace(int targetFps) {
+    Clock::duration period = targetFps > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(1.0 / targetFps))
+                                           : displayPeriod_;
+    // The swap has waited for the display already; a target below its rate still needs the sleep.
+    if (pacer_.vsyncHolds() && period <= displayPeriod_ + std::chrono::microseconds(500)) return;
+    pacer_.wait(period);
 }
 
 std::string SdlWindow::stats() const {
