@@ -11,6 +11,7 @@
 
 #include "engine/render/gl_math.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/meshes.h"
 
 namespace straddle {
 class Camera;
@@ -33,9 +34,9 @@ public:
     /// Empty when the shaders built; otherwise what went wrong.
     const std::string& error() const { return error_; }
 
-    /// Clears the framebuffer and draws the scene from the main camera (just the sky when
-    /// there is none).
-    void draw(int width, int height, DrawCounter& counter);
+    /// Clears the framebuffer `target` (0: the screen) and draws the scene from the main camera
+    /// (just the sky when there is none).
+    void draw(int width, int height, DrawCounter& counter, GLuint target = 0);
 
 private:
     struct GpuMesh {
@@ -59,6 +60,8 @@ private:
     std::vector<Instance>& casters(std::string_view meshKey);
     /// Sends the instances to the GPU: only the span that differs from the last frame's.
     void uploadInstances();
+    /// The vertices of a "model:NAME/NODE" key; a box (and an error line) when it cannot be had.
+    MeshData modelData(std::string_view key);
     /// The shadow casters (shadowPass), or the batches of passes `from`..`to` in the main view.
     void drawBatches(bool shadowPass, DrawCounter& counter, int from = Opaque, int to = Sprite);
     void bindInstances(const GpuMesh& m, size_t first);
@@ -76,6 +79,7 @@ private:
     std::map<std::string, std::vector<Instance>, std::less<>> casters_;
     std::vector<Instance> upload_, uploaded_;  ///< this frame's instances; what the GPU holds
     size_t instanceCapacity_ = 0;              ///< instances the GPU buffer has room for
+    std::string modelKey_;  // the key of the model being gathered
     std::vector<std::pair<size_t, size_t>> batchRanges_, casterRanges_;  // first, count into upload_
 
     // Light and camera of the frame being drawn.
