@@ -147,6 +147,7 @@ std::string_view platform() {
 #endif
 }
 bool headless() { return rt().options().headless; }
+bool debugKeys() { return rt().options().debugKeys; }
 void onBackground(std::function<void()> handler) { rt().backgroundHandler = std::move(handler); }
 void enterBackground() {
     Runtime& r = rt();

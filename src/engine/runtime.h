@@ -41,6 +41,7 @@ struct RuntimeOptions {
     bool headless = true;
     int maxPhysicsStepsPerFrame = 4;
     bool scripted = false;       ///< driven by a script (in a window too): services answer on fixed frames
+    bool debugKeys = false;      ///< the vehicle kit's switch and reset keys work even where a scene turned them off
 };
 
 /// Hooks the runtime calls into subsystems that live elsewhere in the engine.
@@ -79,6 +80,8 @@ public:
     /// Loads a scene now (start-up and tests); false with an error line when it fails.
     bool loadSceneNow(int buildIndex);
     bool loadSceneNow(std::string_view name);
+    /// Why the last loadSceneNow failed (the error lines it logged); empty after a success.
+    const std::vector<std::string>& lastLoadErrors() const { return loadErrors_; }
     /// Installs an already built scene (tests) and wakes its objects.
     void adoptScene(std::unique_ptr<Scene> scene);
     void requestLoad(int buildIndex);
@@ -104,10 +107,11 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
-    /// CPU seconds spent in whole frames and in physics steps (simulation and its call-ins),
-    /// counted only while `profile` is set; for benchmarks.
+    /// Seconds spent in whole frames and in physics steps (simulation and its call-ins) on the
+    /// monotonic clock, counted only while `profile` is set; for benchmarks. Not the thread's CPU
+    /// clock: reading that is a system call, on some machines dearer than a headless frame.
     bool profile = false;
-    double frameCpuSeconds = 0, physicsCpuSeconds = 0;
+    double frameSeconds = 0, physicsSeconds = 0;
     long long profiledFrames = 0, physicsSteps = 0;
 
     /// When set, App::platform() reports it (tests of the Android-only paths on a desktop).
@@ -153,6 +157,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> persistent_;
     std::vector<std::pair<int, std::string>> build_;  // index, file
     std::vector<std::pair<std::string, int>> names_;  // scene name, index
+    std::vector<std::string> loadErrors_;
 
     std::vector<Component*> updates_, lateUpdates_, physicsSteps_, starts_;
 

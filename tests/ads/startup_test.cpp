@@ -93,6 +93,27 @@ TEST_F(StartupTest, ARemoteAnswerActsOnSwitchesAtOnceAndOnIdsAtTheNextLaunch) {
     EXPECT_EQ(next.loader()._gameId, "game-new");
 }
 
+TEST_F(StartupTest, EveryIdAndLinkOfTheAnswerServesTheNextLaunchFromItsOwnKey) {
+    std::string remote = remoteFile(kFullAnswer);
+    launch(remote).untilAnswered();
+    Launch& next = launch();  // no answer this time: only what was saved counts
+    AdsScript& ads = next.ads();
+    const std::pair<const std::string*, const char*> inUse[] = {
+        {&ads.BannerId, "banner-new"},         {&ads.NativeId, "native-new"},
+        {&ads.InterstitialID, "inter-new"},    {&ads.RewardedID, "rewarded-new"},
+        {&ads.TarsiId, "game-new"},            {&ads.BannerId1, "banner-new1"},
+        {&ads.InterstitialID1, "inter-new1"},  {&ads.RewardedID1, "rewarded-new1"},
+        {&ads.BannerId2, "banner-new2"},       {&ads.InterstitialID2, "inter-new2"},
+        {&ads.RewardedID2, "rewarded-new2"},
+    };
+    for (auto& [field, want] : inUse) EXPECT_EQ(*field, want);
+    EXPECT_EQ(ads.TopLeftBanner1->adUnitId(), "banner-new1");
+    EXPECT_EQ(ads.Interstitial2->adUnitId(), "inter-new2");
+    EXPECT_EQ(next.loader()._gameId, "game-new");
+    EXPECT_EQ(Settings::getString("PrivacyPolicy"), "https://example.org/privacy");
+    EXPECT_EQ(Settings::getString("MoreApps"), "market://search?q=pub");
+}
+
 TEST_F(StartupTest, AbsentKeysTakeTheirAbsentValues) {
     struct Case {
         const char* answer;
