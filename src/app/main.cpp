@@ -18,7 +18,6 @@
 #include <limits>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -38,10 +37,13 @@ namespace {
 const char* kUsage =
     "usage: straddle [--headless] [--scene NAME|INDEX] [--script FILE|-] [--frames N] [--data-dir DIR]\n"
     "                [--log FILE] [--remote-config URL|PATH] [--ads FILE] [--screenshot FILE]\n"
-    "                [--assets DIR] [--check-scenes] [--stats] [--help] [--version]\n";
+    "                [--assets DIR] [--size WxH] [--debug-keys] [--check-scenes] [--stats]\n"
+    "                [--help] [--version]\n"
+    "The remote settings' answer (format, limits, cache) and the --ads file: docs/services.md\n";
 
 struct Options {
-    bool headless = false, checkScenes = false, stats = false;
+    bool headless = false, checkScenes = false, stats = false, debugKeys = false;
+    int width = 1280, height = 720;
     std::string scene, script, dataDir, logFile, remoteConfig, ads, screenshot, assets;
     long long frames = -1;
 };
@@ -78,6 +80,17 @@ std::optional<int> parseArgs(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--check-scenes") o.checkScenes = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--debug-keys") o.debugKeys = true;
+        else if (a == "--size") {
+            std::string v;
+            if (!value(v)) return usageError("--size needs WxH, e.g. 1280x720");
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return usageError("--size needs WxH with each side 64 to 8192 pixels, found " + v);
+            o.width = w;
+            o.height = h;
+        }
         else if (a == "--frames") {
             std::string v;
             if (!value(v)) return usageError("--frames needs a number");
@@ -199,7 +212,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string why;
-        window = Window::open({1280, 720, false, "straddle", assets}, why);
+        window = Window::open({o.width, o.height, false, "straddle", assets}, why);
         if (!window) {
             std::fprintf(stderr, "straddle: no window (%s); running headless%s\n", why.c_str(),
                          o.frames < 0 && o.script.empty() ? " until the game quits (Ctrl-C ends it)" : "");
@@ -208,7 +221,10 @@ int main(int argc, char** argv) {
     }
 
     RuntimeOptions ro{assets, dataDir, o.headless};
+    ro.scripted = !o.script.empty();
+    ro.debugKeys = o.debugKeys;
     Runtime rt(ro);
+    rt.input().setScreenSize(o.width, o.height);
     SettingsStore settings(dataDir);
     // Only the build table is read here; each scene is checked whole when it is loaded, and a
     // scene whose header is broken is missing from the table (said once, here).
@@ -247,11 +263,7 @@ int main(int argc, char** argv) {
         rt.frame(dt);
         if (owed > 0) --owed;
         if (framesLeft > 0) --framesLeft;
-        if (window && rt.targetFrameRate > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
-            auto spent = std::chrono::steady_clock::now() - last;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+        if (window && !scripted) window->pace(rt.targetFrameRate);
     }
     if (!o.screenshot.empty()) {
         if (!window) Log::error("--screenshot needs a window; none was written");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <chrono>
 #include <ctime>
+#include <fstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -19,10 +21,8 @@ namespace straddle {
 namespace {
 Runtime* g_current = nullptr;
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+double profileClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 constexpr double kMaxFrame = 0.25;
 
@@ -71,6 +71,7 @@ GameObject* Scene::byId(std::string_view id) const {
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     assert(!g_current && "only one runtime at a time");
     g_current = this;
+    answers_.setFixedTiming(options_.headless || options_.scripted);
 }
 
 Runtime::~Runtime() {
@@ -354,7 +355,7 @@ void Runtime::runPhysicsSteps() {
     physicsDebt_ += gameDelta_;
     int steps = 0;
     while (physicsDebt_ >= physicsStep_ - 1e-9 && steps < options_.maxPhysicsStepsPerFrame) {
-        double started = profile ? threadCpuSeconds() : 0;
+        double started = profile ? profileClock() : 0;
         inPhysicsStep_ = true;
         size_t n = physicsSteps_.size();
         for (size_t i = 0; i < n && i < physicsSteps_.size(); ++i) {
@@ -367,7 +368,7 @@ void Runtime::runPhysicsSteps() {
         physicsDebt_ -= physicsStep_;
         ++steps;
         if (profile) {
-            physicsCpuSeconds += threadCpuSeconds() - started;
+            physicsSeconds += profileClock() - started;
             ++physicsSteps;
         }
     }
@@ -376,7 +377,7 @@ void Runtime::runPhysicsSteps() {
 }
 
 void Runtime::frame(double realDelta) {
-    double started = profile ? threadCpuSeconds() : 0;
+    double started = profile ? profileClock() : 0;
     realDelta = std::clamp(realDelta, 0.0, kMaxFrame);
     ++frame_;
     input_.beginFrame();
@@ -388,6 +389,7 @@ void Runtime::frame(double realDelta) {
     scheduler_.realNow = realClock_;
     scheduler_.frameNow = frame_.load();
 
+    answers_.deliver(frame_.load());
     for (auto& pump : hooks_.framePumps) pump();
     if (hooks_.pointerInput) hooks_.pointerInput();
     runPhysicsSteps();
@@ -398,7 +400,7 @@ void Runtime::frame(double realDelta) {
     if (hooks_.render) hooks_.render();
     performPendingLoad();
     if (profile) {
-        frameCpuSeconds += threadCpuSeconds() - started;
+        frameSeconds += profileClock() - started;
         ++profiledFrames;
     }
 }
