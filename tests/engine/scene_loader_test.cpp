@@ -107,6 +107,8 @@ struct BrokenCase {
     std::vector<std::pair<std::string, std::string>> files = {};  // more assets: path, text
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
 class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
 
 /// An object with `depth` objects nested inside it through "children".
