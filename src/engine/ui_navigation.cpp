@@ -161,11 +161,17 @@ void MenuFocus::onUpdate() {
     if (k != Direction::None || keyActivate) byKeys_ = true;
     if (!Input::touches().empty() || Input::padInUse()) byKeys_ = false;
     if (d == Direction::None) d = k;
+    if (!navigating()) {
+        // A player on touch or mouse sees no focus: the buttons on screen are not even looked
+        // for (that walks the whole UI), and the focus is checked again when navigation resumes.
+        placeRing();
+        return;
+    }
     bool off = offWhileShown && offWhileShown->activeInHierarchy();
     std::vector<Button*> list = off ? std::vector<Button*>{} : UI::reachableButtons();
     // The pointer stays valid only while it is one of the buttons on screen now.
     if (std::find(list.begin(), list.end(), focused_) == list.end()) focused_ = nullptr;
-    if (navigating() && !list.empty()) {
+    if (!list.empty()) {
         if (!focused_) focused_ = startingPoint(list);
         else if (d != Direction::None)
             if (Button* next = neighbour(list, focused_, d)) focused_ = next;
