@@ -36,12 +36,13 @@ namespace {
 const char* kUsage =
     "usage: straddle [--headless] [--scene NAME|INDEX] [--script FILE|-] [--frames N] [--data-dir DIR]\n"
     "                [--log FILE] [--remote-config URL|PATH] [--ads FILE] [--screenshot FILE]\n"
-    "                [--assets DIR] [--check-scenes] [--stats] [--help] [--version]\n";
+    "                [--assets DIR] [--size WxH] [--check-scenes] [--stats] [--help] [--version]\n";
 
 struct Options {
     bool headless = false, checkScenes = false, stats = false;
     std::string scene, script, dataDir, logFile, remoteConfig, ads, screenshot, assets;
     long long frames = -1;
+    int width = 1280, height = 720;
 };
 
 int usageError(const std::string& message) {
@@ -68,6 +69,15 @@ std::optional<int> parseArgs(int argc, char** argv, Options& o) {
             if (!value(v)) return usageError("--frames needs a number");
             o.frames = std::strtoll(v.c_str(), &end, 10);
             if (*end || o.frames < 0) return usageError("--frames needs a whole number, found " + v);
+        } else if (a == "--size") {
+            std::string v;
+            if (!value(v)) return usageError("--size needs WxH");
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return usageError("--size needs WxH between 64 and 8192 pixels, found " + v);
+            o.width = w;
+            o.height = h;
         } else {
             std::string* target = a == "--scene" ? &o.scene : a == "--script" ? &o.script
                                 : a == "--data-dir" ? &o.dataDir : a == "--log" ? &o.logFile
@@ -166,7 +176,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string why;
-        window = Window::open({1280, 720, false, "straddle", assets}, why);
+        window = Window::open({o.width, o.height, false, "straddle", assets}, why);
         if (!window) {
             std::fprintf(stderr, "straddle: no window (%s); running headless%s\n", why.c_str(),
                          o.frames < 0 && o.script.empty() ? " until the game quits (Ctrl-C ends it)" : "");
@@ -176,6 +186,7 @@ int main(int argc, char** argv) {
 
     RuntimeOptions ro{assets, dataDir, o.headless};
     Runtime rt(ro);
+    rt.input().setScreenSize(o.width, o.height);
     SettingsStore settings(dataDir);
     rt.scanBuild();
     rt.hooks().pointerInput = dispatchPointerToButtons;

@@ -152,6 +152,10 @@ void Button::release() {
 
 // ---- layout ----
 
+float canvasScale(const Canvas& c, int w, int h) {
+    return std::min(w / std::max(c.referenceWidth, 1.0f), h / std::max(c.referenceHeight, 1.0f));
+}
+
 namespace {
 struct Box { float x, y, w, h; };  // bottom-left origin, screen pixels
 
@@ -159,11 +163,6 @@ Canvas* canvasOf(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
         if (auto* c = p->getComponent<Canvas>()) return c;
     return nullptr;
-}
-
-float canvasScale(const Canvas& c, int w, int h) {
-    // Half width, half height, as a geometric mean: a wide phone and a tall tablet both fit.
-    return std::sqrt((w / c.referenceWidth) * (h / c.referenceHeight));
 }
 
 Box layout(const GameObject& o, int w, int h) {

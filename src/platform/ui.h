@@ -13,7 +13,7 @@
 namespace straddle {
 
 /// Root of a screen layer. Its children's rectangles are laid out in reference pixels and
-/// scaled to the screen, matching width and height half-and-half.
+/// scaled so that the whole reference rectangle fits the screen (the smaller of the two ratios).
 class Canvas : public Component {
     STRADDLE_COMPONENT(Canvas)
     float referenceWidth = 1920, referenceHeight = 1080;
