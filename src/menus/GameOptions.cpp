@@ -43,6 +43,8 @@ STRADDLE_REGISTER(GameOptions) {
     type.field("smallButtons", &O::smallButtons);
     type.field("largeButtons", &O::largeButtons);
     type.field("farCamera", &O::farCamera);
+    type.field("audio", &O::audio);
+    type.field("buttonSound", &O::buttonSound);
     type.operation("open", &O::open);
     type.operation("close", &O::close);
     type.operation("cycleMusic", &O::cycleMusic);
@@ -54,36 +56,47 @@ STRADDLE_REGISTER(GameOptions) {
 
 void GameOptions::onStart() { apply(); }
 
+void GameOptions::click() {
+    if (audio && !buttonSound.empty()) audio->playOneShot(buttonSound);
+}
+
 void GameOptions::open() {
+    click();
     refreshTexts();
     if (dialog) dialog->show();
 }
 
 void GameOptions::close() {
+    click();
     if (dialog) dialog->hide();
 }
 
 void GameOptions::cycleMusic() {
+    click();
     Settings::setFloat(keys::kMusicVolume, nextVolume(Settings::getFloat(keys::kMusicVolume, kDefaultMusic)));
     apply();
 }
 
 void GameOptions::cycleEffects() {
+    click();
     Settings::setFloat(keys::kEffectsVolume, nextVolume(Settings::getFloat(keys::kEffectsVolume, kDefaultEffects)));
     apply();
 }
 
 void GameOptions::cycleButtonSize() {
+    click();
     Settings::setInt(keys::kButtonSize, (std::clamp(Settings::getInt(keys::kButtonSize, 1), 0, 2) + 1) % 3);
     apply();
 }
 
 void GameOptions::toggleSteeringSide() {
+    click();
     Settings::setInt(keys::kSteeringSide, Settings::getInt(keys::kSteeringSide, 0) == 0 ? 1 : 0);
     apply();
 }
 
 void GameOptions::toggleCameraDistance() {
+    click();
     Settings::setInt(keys::kCameraDistance, Settings::getInt(keys::kCameraDistance, 0) == 0 ? 1 : 0);
     apply();
 }

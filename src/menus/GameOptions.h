@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -28,6 +29,9 @@ class GameOptions : public Component {
     /// Carries the driving camera's controller (may be unset).
     GameObject* camera = nullptr;
     float smallButtons = 0.8f, largeButtons = 1.25f, farCamera = 1.35f;
+    /// Heard on every options button, as on the other menu buttons.
+    AudioSource* audio = nullptr;
+    AudioClip buttonSound;
 
     void onStart() override;
 
@@ -49,6 +53,7 @@ private:
     };
     void remember(GameObject& o, std::vector<Placement>& into);
     void refreshTexts();
+    void click();
     std::vector<Placement> sized_, mirroredAt_;
     bool remembered_ = false;
 };

@@ -9,17 +9,17 @@ CAR_TIPS = ("STAND UP to pass over parked cars", "SIT DOWN again before you park
 
 # level: (vehicle, goal, tip on the dialog, the two tip lines on the driving screen)
 BRIEFS = [
-    (CAR, BOTH_CARS, "Tip: stand up before the parked row, sit down again before the bay.", CAR_TIPS),
+    (CAR, BOTH_CARS, "Tip: stand up before the row, sit down again before the bay.", CAR_TIPS),
     (TRUCK, "Bring the truck and the car on its back to the loading bay.",
      "Tip: the truck cannot stand up. Steer round the parked cars.",
-     ("Steer round the parked cars", "Follow the arrow to the loading bay")),
+     ("Steer round the parked cars", "Follow the arrow to the bay")),
     (CAR, BOTH_CARS, "Tip: straddle the cars, steer round the parked truck between the rows.", CAR_TIPS),
     (SHIP, "Sail through the buoy gates into the dock.", "Tip: the ship turns slowly. Start each turn early.",
      ("Sail through the buoy gates", "Dock between the moored boats")),
     (CAR, BOTH_CARS, "Tip: the row is on the slope. Keep a little gas while you are raised.", CAR_TIPS),
     (TRUCK, "Bring the truck and its load up the narrow road to the bay.",
      "Tip: the road is narrow here. Take the chicane slowly.",
-     ("Steer round the parked cars", "Follow the arrow to the loading bay")),
+     ("Steer round the parked cars", "Follow the arrow to the bay")),
     (CAR, BOTH_CARS, "Tip: line up straight before each row; the bend comes between them.", CAR_TIPS),
     (CAR, BOTH_CARS, "Tip: an opponent loops the lane beside you, and the bays are tight. Come in straight.",
      CAR_TIPS),
@@ -41,13 +41,14 @@ BRIEFS = [
 def mission_dialog(start_binding, level_names):
     """The mission dialog: this level's name, vehicle, goal, time limit and tip (MissionBrief
     writes them when it shows), over a dim backdrop that keeps the car's buttons out of it."""
-    lines = [("missionVehicle", 140, WHITE), ("missionGoal", 85, WHITE), ("missionTime", 30, YELLOW),
-             ("missionTip", -25, [0.7, 0.88, 1, 1]),
-             ("missionText3", -80, [1, 0.75, 0.7, 1])]
+    # (id, y, colour, height): the tip may take two lines
+    lines = [("missionVehicle", 155, WHITE, 56), ("missionGoal", 100, WHITE, 56), ("missionTime", 45, YELLOW, 56),
+             ("missionTip", -25, [0.7, 0.88, 1, 1], 84), ("missionText3", -95, [1, 0.75, 0.7, 1], 56)]
     kids = [label("missionTitle", "MISSION", pos=(0, 235), size=(1040, 110), font=64, bold=True, color=YELLOW)]
-    for id_, y, colour in lines:
+    for id_, y, colour, height in lines:
         text = "Four strikes on parked cars and the mission fails." if id_ == "missionText3" else ""
-        kids.append(label(id_, text, name=id_, pos=(0, y), size=(1040, 56), font=31, color=colour))
+        kids.append(label(id_, text, name=id_, pos=(0, y), size=(1040, height), font=29 if height > 56 else 31,
+                          color=colour))
     kids.append(button("btnStart", "START", name="Start", pos=(0, -205), size=(420, 140), font=64,
                        on_click=start_binding))
     brief = comp("MissionBrief", title=ref("missionTitle"), vehicleLine=ref("missionVehicle"),
@@ -63,13 +64,15 @@ def mission_dialog(start_binding, level_names):
 
 
 def hud_tips():
-    """The two tip lines, under the timer at the top: clear of the thumbs' controls below and of
-    the road ahead. Each is a band so that it reads over a bright sky."""
+    """The two tip lines, at the top left under the strike counter: clear of the thumbs'
+    controls below and of the road, its gates and barriers in the middle. Each is a band so that
+    it reads over a bright wall or sky."""
     def tip(id_, name, text, y):
-        return panel(id_, name, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(900, 52),
-                     color=[0.05, 0.07, 0.12, 0.55], radius=20, raycast=False, children=[
-                         label(id_ + "Text", text, size=(880, 50), font=30, color=[1, 1, 1, 0.95])])
-    return [tip("tipLeft", "TipLeft", CAR_TIPS[0], -150), tip("tipRight", "TipRight", CAR_TIPS[1], -208)]
+        return panel(id_, name, anchor=(0, 1), pivot=(0, 1), pos=(30, y), size=(560, 50),
+                     color=[0.05, 0.07, 0.12, 0.6], radius=18, raycast=False, children=[
+                         label(id_ + "Text", text, pos=(14, 0), size=(532, 48), font=27, align="Left",
+                               color=[1, 1, 1, 0.95])])
+    return [tip("tipLeft", "TipLeft", CAR_TIPS[0], -150), tip("tipRight", "TipRight", CAR_TIPS[1], -206)]
 
 
 def strike_feedback(camera_id):
@@ -83,7 +86,7 @@ def strike_feedback(camera_id):
              camera=ref(camera_id), audio=ref("strikeFlash"), crunch="crunch"),
         comp("AudioSource")], children=[
         *[panel(bid, bid, stretch=st, size=size, pos=pos, color=edge, raycast=False) for bid, st, size, pos in bars],
-        panel("sameCarNote", "SameCarNote", anchor=(0, 1), pivot=(0, 1), pos=(30, -146), size=(360, 56),
+        panel("sameCarNote", "SameCarNote", anchor=(0, 1), pivot=(0, 1), pos=(345, -24), size=(360, 60),
               color=[0.05, 0.07, 0.12, 0.75], radius=18, raycast=False, children=[
                   label("sameCarText", "Same car: not counted", size=(350, 50), font=26, color=WHITE)])])
     return flash
@@ -143,5 +146,7 @@ def options(camera_id, sized, mirrored):
     holder = obj("gameOptions", "GameOptions", comps=[comp("GameOptions", dialog=ref("gameOptionsDialog"),
                                                            sizedButtons=[ref(o) for o in sized],
                                                            mirrored=[ref(o) for o in mirrored],
-                                                           camera=ref(camera_id), **values)])
+                                                           camera=ref(camera_id), audio=ref("gameOptions"),
+                                                           buttonSound="button", **values),
+                                                      comp("AudioSource")])
     return dialog, holder

@@ -95,9 +95,9 @@ def main_menu():
                     label("consentTitle", "Before you play", pos=(0, 210), size=(1100, 100), font=64, bold=True,
                           color=YELLOW),
                     label("consentText", "We keep your progress on this device and show adverts.",
-                          pos=(0, 90), size=(1100, 80), font=40),
+                          pos=(0, 95), size=(1120, 70), font=36),
                     label("consentText2", "Read how we treat your data in our privacy policy.",
-                          pos=(0, 30), size=(1100, 80), font=40),
+                          pos=(0, 25), size=(1120, 70), font=36),
                     button("btnConsentPolicy", "PRIVACY POLICY", name="Consent Policy", pos=(-260, -170),
                            size=(460, 130), color=BLUE, on_click=[bind("consentPanel", "PPSCRIPT", "PrivacyPolicy")]),
                     button("btnAgree", "I AGREE", name="Agree", pos=(260, -170), size=(460, 130), color=GREEN,
@@ -107,7 +107,8 @@ def main_menu():
     options, values = options_dialog("menuOptionsDialog", "menuOptions")
     ui["children"].append(options)
     options_holder = obj("menuOptions", "MenuOptions", comps=[comp("GameOptions", dialog=ref("menuOptionsDialog"),
-                                                                    **values)])
+                                                                    audio=ref("menuOptions"), buttonSound=BUTTON_SOUND,
+                                                                    **values), comp("AudioSource")])
     menu = obj(M, "MainMenu", comps=[
         comp("MainMenu_A22", play=ref("btnPlay"), privacypolicy=ref("btnPrivacy"), moreapps=ref("btnMore"),
              feedback=ref("btnRate"), share=ref("btnShare"), exitbt=ref("btnExit"), miniadicon=ref("miniAdIcon"),
