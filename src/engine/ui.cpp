@@ -14,6 +14,7 @@ STRADDLE_REGISTER(Canvas) {
     type.field("referenceWidth", &Canvas::referenceWidth);
     type.field("referenceHeight", &Canvas::referenceHeight);
     type.field("sortOrder", &Canvas::sortOrder);
+    type.field("portraitScale", &Canvas::portraitScale);
 }
 
 STRADDLE_REGISTER(UIRect) {
@@ -153,7 +154,8 @@ void Button::release() {
 // ---- layout ----
 
 float canvasScale(const Canvas& c, int w, int h) {
-    return std::min(w / std::max(c.referenceWidth, 1.0f), h / std::max(c.referenceHeight, 1.0f));
+    float fit = std::min(w / std::max(c.referenceWidth, 1.0f), h / std::max(c.referenceHeight, 1.0f));
+    return h > w ? fit * std::max(c.portraitScale, 0.01f) : fit;
 }
 
 namespace {

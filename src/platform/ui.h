@@ -18,6 +18,9 @@ class Canvas : public Component {
     STRADDLE_COMPONENT(Canvas)
     float referenceWidth = 1920, referenceHeight = 1080;
     int sortOrder = 0;  ///< higher draws on top
+    /// On a screen held upright, the fitted scale times this: a layer whose widest part is
+    /// narrower than the reference (the driving screen, its dialogs) grows to thumb size.
+    float portraitScale = 1;
 };
 
 /// An anchored rectangle relative to the parent's rectangle (anchors 0..1, origin bottom left).

@@ -157,7 +157,7 @@ class CameraController : public Component {
     float followMaxLag = 35;
     /// Multiplies the follow distance and height (the player's near or far view).
     float distanceScale = 1;
-    /// Seconds over which the view glides to a new target instead of cutting.
+    /// Seconds over which the view glides to a new target or mode instead of cutting.
     float blendSeconds = 0.5f;
     /// Metres kept in front of whatever stands between the vehicle and the camera.
     float clearance = 0.35f;
@@ -179,6 +179,7 @@ private:
     float yaw_ = 0, yawRate_ = 0, height_ = 0;
     float shownReach_ = -1;  ///< how far from the vehicle the follow view stands now
     const GameObject* lastTarget_ = nullptr;
+    Mode lastMode_ = Mode::SmoothFollow;
     Vec3 blendPosition_{};
     Quat blendRotation_{};
     float blendLeft_ = 0;

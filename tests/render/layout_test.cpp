@@ -64,6 +64,15 @@ TEST_F(Layout, AReferenceWideRectangleStaysOnEveryScreenShape) {
     }
 }
 
+TEST_F(Layout, APortraitScaleGrowsALayerOnlyOnAnUprightScreen) {
+    loadObjects(R"([{"id": "ui", "name": "UI", "components": [{"type": "Canvas", "portraitScale": 1.6}], "children": [
+      {"id": "b", "name": "Thumb", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+        "pivot": [0, 0], "size": [200, 200]}]}]}])");
+    EXPECT_NEAR(at(1080, 2340, "Thumb").width, 200 * 0.5625f * 1.6f, 0.01f);
+    EXPECT_NEAR(at(2340, 1080, "Thumb").width, 200.0f, 0.01f);
+    EXPECT_NEAR(at(1280, 720, "Thumb").width, 200 * 720 / 1080.0f, 0.01f);
+}
+
 TEST_F(Layout, AnObjectOutsideACanvasHasNoRectangle) {
     expectRect(at(1280, 720, "Loose"), 0, 0, 0, 0);
 }

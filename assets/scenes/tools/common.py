@@ -89,9 +89,16 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Non
                 pivot=list(pivot if pivot else anchor), position=list(pos), size=list(size))
 
 
-def canvas(id_, name, children, sort=0, active=None):
-    return obj(id_, name, active=active, comps=[comp("Canvas", referenceWidth=1920, referenceHeight=1080,
-                                                      sortOrder=sort)], children=children)
+def canvas(id_, name, children, sort=0, active=None, portrait=None):
+    c = comp("Canvas", referenceWidth=1920, referenceHeight=1080, sortOrder=sort)
+    if portrait:
+        c["portraitScale"] = portrait
+    return obj(id_, name, active=active, comps=[c], children=children)
+
+
+# The driving screen and its dialogs are at most 1200 reference pixels wide, so on a phone held
+# upright they may grow this much and still fit; the thumbs' buttons then stay finger-sized.
+PORTRAIT_DRIVING = 1.6
 
 
 def panel(id_, name=None, *, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), color=PANEL, image=None,

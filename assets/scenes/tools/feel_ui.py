@@ -86,7 +86,7 @@ def strike_feedback(camera_id):
              camera=ref(camera_id), audio=ref("strikeFlash"), crunch="crunch"),
         comp("AudioSource")], children=[
         *[panel(bid, bid, stretch=st, size=size, pos=pos, color=edge, raycast=False) for bid, st, size, pos in bars],
-        panel("sameCarNote", "SameCarNote", anchor=(0, 1), pivot=(0, 1), pos=(345, -24), size=(360, 60),
+        panel("sameCarNote", "SameCarNote", anchor=(0, 1), pivot=(0, 1), pos=(30, -264), size=(360, 56),
               color=[0.05, 0.07, 0.12, 0.75], radius=18, raycast=False, children=[
                   label("sameCarText", "Same car: not counted", size=(350, 50), font=26, color=WHITE)])])
     return flash

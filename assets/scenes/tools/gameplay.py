@@ -214,7 +214,7 @@ def anchor(aid, pos, rot, up=CAR_Y):
 def elevate_buttons(car_id, k, shown):
     """The stand-up and sit-down pair of one car, on a canvas that hides with the car."""
     # under the game canvas, so the mission dialog and the dialogs cover these buttons
-    return canvas(car_id + "_ui", "Car%d UI" % k, sort=-1, children=[
+    return canvas(car_id + "_ui", "Car%d UI" % k, sort=-1, portrait=PORTRAIT_DRIVING, children=[
         obj("elevBtns%d" % k, "ElevateButtons%d" % k, active=shown,
             comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))] + feel.elevation_progress(k),
             children=[feel.elevation_ring(car_id, k),
@@ -316,7 +316,8 @@ def game_ui():
                         panel("parkingFill", "ParkingFill", pos=(0, -40), size=(700, 22), color=GREEN,
                               fill="Horizontal", fill_amount=1, raycast=False)])
     main = canvas("gameCanvas", "GameCanvas", [*hud, controls, parking, feel.strike_feedback("cam"),
-                                               feel.hand_over_note(), mission, directions], sort=0)
+                                               feel.hand_over_note(), mission, directions], sort=0,
+                  portrait=PORTRAIT_DRIVING)
 
     def dialog(id_, name, title, colour, lines, buttons, active=False):
         kids = [label(id_ + "_title", title, pos=(0, 190), size=(1000, 120), font=84, bold=True, color=colour)]
@@ -333,7 +334,7 @@ def game_ui():
 
     restart = lambda bid, op="Btn_Restart": (bid, "RESTART", op, ORANGE)
     menu = lambda bid: (bid, "MENU", "Btn_Main", GREY)
-    dialogs = canvas("dialogCanvas", "DialogCanvas", sort=10, children=[
+    dialogs = canvas("dialogCanvas", "DialogCanvas", sort=10, portrait=PORTRAIT_DRIVING, children=[
         dialog("pausedDialog", "PausedDialog", "PAUSED", WHITE, ["Take a breath."],
                [("BtnResume", "RESUME", "Btn_Resume", GREEN), restart("BtnRestartPaused"), menu("BtnMenuPaused")]),
         dialog("timesupDialog", "TimesUpDialog", "TIME'S UP", ORANGE, ["The clock ran out before the cars were parked."],

@@ -80,13 +80,16 @@ void CameraController::shake(float seconds, float metres) {
 void CameraController::onLateUpdate() {
     if (!target) return;
     const float dt = Time::delta();
-    // A new target (the next car of a stage) is glided to from where the view is now.
-    if (lastTarget_ && target != lastTarget_ && blendSeconds > 0) {
+    // A new target (the next car of a stage) or a new mode (the view of a crash) is glided to
+    // from where the view is now.
+    bool changed = lastTarget_ && (target != lastTarget_ || mode != lastMode_);
+    if (changed && blendSeconds > 0) {
         blendPosition_ = transform().position();
         blendRotation_ = transform().rotation();
         blendLeft_ = blendSeconds;
     }
     lastTarget_ = target;
+    lastMode_ = mode;
     switch (mode) {
         case Mode::SmoothFollow: smoothFollow(dt); break;
         case Mode::FixedPosition: fixedPosition(); break;
