@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime.h"
 #include "platform/analytics.h"
+#include "services/background_job.h"
 
 namespace straddle {
 
@@ -22,19 +24,18 @@ namespace {
 struct State {
     std::mutex mutex;
     std::string dataDir;
-    bool checked = false;  ///< a check has found the service usable
+    bool checked = false;  ///< a check has found the service usable (set on the frame loop)
     std::atomic<bool> collecting{false};
-    std::vector<std::thread> checks;
+    std::vector<std::shared_ptr<BackgroundJob>> checks;
 
     ~State() { join(); }
     void join() {
-        std::vector<std::thread> running;
+        std::vector<std::shared_ptr<BackgroundJob>> running;
         {
             std::lock_guard<std::mutex> lock(mutex);
             running.swap(checks);
         }
-        for (auto& t : running)
-            if (t.joinable()) t.join();
+        for (auto& job : running) job->wait();
     }
 };
 State& state() {
@@ -90,17 +91,25 @@ std::string eventLogPath() {
 namespace Analytics {
 
 void checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
-    std::thread t([done = std::move(done)] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // an answer is never immediate
-        DependencyStatus status = check();
+    auto status = std::make_shared<DependencyStatus>(DependencyStatus::Unavailable);
+    auto finish = [status, done = std::move(done)] {
         {
             std::lock_guard<std::mutex> lock(state().mutex);
-            state().checked = status == DependencyStatus::Available;
+            state().checked = *status == DependencyStatus::Available;
         }
-        if (done) done(status);
+        if (done) done(*status);
+    };
+    Runtime* rt = Runtime::current();
+    auto job = std::make_shared<BackgroundJob>([status, finish = rt ? std::function<void()>() : finish] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // an answer is never immediate
+        *status = check();
+        if (finish) finish();  // no frame loop to hand it to
     });
+    // The answer reaches the game on the frame loop, at a fixed frame in a scripted run.
+    if (rt) rt->answers().expect(answerOf(job, finish));
     std::lock_guard<std::mutex> lock(state().mutex);
-    state().checks.push_back(std::move(t));
+    std::erase_if(state().checks, [](auto& j) { return j->done(); });
+    state().checks.push_back(std::move(job));
 }
 
 void setCollectionEnabled(bool enabled) { state().collecting = enabled; }

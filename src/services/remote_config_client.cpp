@@ -105,7 +105,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 std::optional<json> validateAnswer(const std::string& text, const TypeDeclarations& types, size_t maxBytes,
-                                   std::string& why) {
+                                   std::string& why, std::vector<std::string>* absentKeys) {
     if (text.size() > maxBytes) {
         why = "answer larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
@@ -123,22 +123,28 @@ std::optional<json> validateAnswer(const std::string& text, const TypeDeclaratio
         why = "answer is not a JSON object";
         return std::nullopt;
     }
-    for (auto& [key, value] : j.items()) {
-        if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
-            why = "value of \"" + key + "\" is not a boolean, number or text";
-            return std::nullopt;
+    // One key of the wrong type must not cost the rest of the answer: it reads as absent, so the
+    // game takes that key's default, and says so.
+    for (auto it = j.begin(); it != j.end();) {
+        std::string problem;
+        auto declared = types.find(it.key());
+        if (!it->is_boolean() && !it->is_number() && !it->is_string())
+            problem = "is not a boolean, number or text";
+        else if (declared != types.end() && !hasType(*it, declared->second))
+            problem = std::string("is not ") + typeName(declared->second);
+        if (problem.empty()) {
+            ++it;
+            continue;
         }
-        auto it = types.find(key);
-        if (it != types.end() && !hasType(value, it->second)) {
-            why = "value of \"" + key + "\" is not " + typeName(it->second);
-            return std::nullopt;
-        }
+        if (absentKeys) absentKeys->push_back("\"" + it.key() + "\" " + problem);
+        it = j.erase(it);
     }
     return j;
 }
 
-RemoteConfigClient::RemoteConfigClient(std::string source, std::string dataDir, RemoteTimeouts timeouts)
-    : source_(std::move(source)), dataDir_(std::move(dataDir)), timeouts_(timeouts) {
+RemoteConfigClient::RemoteConfigClient(std::string source, std::string dataDir, RemoteTimeouts timeouts,
+                                       AnswerGate& gate)
+    : source_(std::move(source)), dataDir_(std::move(dataDir)), timeouts_(timeouts), gate_(gate) {
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)curlReady;
     gCurrent = this;
@@ -147,7 +153,8 @@ RemoteConfigClient::RemoteConfigClient(std::string source, std::string dataDir, 
 RemoteConfigClient::~RemoteConfigClient() {
     if (gCurrent == this) gCurrent = nullptr;
     abort_ = true;
-    if (worker_.joinable()) worker_.join();
+    if (ticket_) gate_.withdraw(ticket_);
+    if (job_) job_->wait();
 }
 
 RemoteConfigClient* RemoteConfigClient::current() { return gCurrent; }
@@ -157,27 +164,19 @@ std::string RemoteConfigClient::cachePath() const {
 }
 
 void RemoteConfigClient::fetch() {
-    if (running_) return;
-    if (worker_.joinable()) worker_.join();  // finished already: its outcome was delivered
-    running_ = true;
-    worker_ = std::thread([this, types = state().types] {
-        FetchOutcome outcome = work(types);
-        std::lock_guard<std::mutex> lock(mutex_);
-        finished_ = std::move(outcome);
-    });
+    if (ticket_) return;
+    job_.reset();  // finished already: its outcome was delivered
+    job_ = std::make_shared<BackgroundJob>([this, types = state().types] { outcome_ = work(types); });
+    ticket_ = gate_.expect(answerOf(job_, [this] { deliver(); }));
 }
 
-void RemoteConfigClient::pump() {
-    std::optional<FetchOutcome> outcome;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        outcome.swap(finished_);
-    }
-    if (!outcome) return;
-    running_ = false;
-    if (!outcome->error.empty()) Log::error("remote-config: fetch failed: " + outcome->error);
-    state().values = std::move(outcome->values);
-    RemoteConfig::FetchResponse response{outcome->origin};
+void RemoteConfigClient::deliver() {
+    ticket_ = 0;
+    FetchOutcome outcome = std::move(outcome_);
+    if (!outcome.error.empty()) Log::error("remote-config: fetch failed: " + outcome.error);
+    for (auto& key : outcome.absentKeys) Log::error("remote-config: " + key + "; read as absent (its default)");
+    state().values = std::move(outcome.values);
+    RemoteConfig::FetchResponse response{outcome.origin};
     auto subscribers = state().subscribers;  // a handler may unsubscribe
     for (auto& [id, handler] : subscribers)
         if (handler) handler(response);
@@ -192,7 +191,7 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
                        ? (why = "unsupported address " + source_, false)
                        : readFile(startsWith(source_, "file://") ? source_.substr(7) : source_, body, why);
     if (fetched) {
-        if (auto values = validateAnswer(body, types, timeouts_.maxBytes, why)) {
+        if (auto values = validateAnswer(body, types, timeouts_.maxBytes, why, &out.absentKeys)) {
             writeCache(*values);
             out.origin = Origin::Remote;
             out.values = std::move(*values);
@@ -201,7 +200,8 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
     }
     out.error = why;
     std::string cacheWhy;
-    if (auto cached = readCache(types, cacheWhy)) {
+    out.absentKeys.clear();
+    if (auto cached = readCache(types, cacheWhy, out.absentKeys)) {
         out.origin = Origin::Cached;
         out.values = std::move(*cached);
     } else if (!cacheWhy.empty()) {
@@ -297,13 +297,14 @@ void RemoteConfigClient::writeCache(const json& values) {
     if (ec) fs::remove(temp, ec);
 }
 
-std::optional<json> RemoteConfigClient::readCache(const TypeDeclarations& types, std::string& why) {
+std::optional<json> RemoteConfigClient::readCache(const TypeDeclarations& types, std::string& why,
+                                                  std::vector<std::string>& absentKeys) {
     std::string path = cachePath();
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return std::nullopt;
     std::string body;
     if (!readFile(path, body, why)) return std::nullopt;
-    return validateAnswer(body, types, timeouts_.maxBytes, why);
+    return validateAnswer(body, types, timeouts_.maxBytes, why, &absentKeys);
 }
 
 // ------------------------------------------------------------------ platform side

@@ -64,11 +64,11 @@ def mission_dialog(start_binding, level_names):
 
 
 def hud_tips():
-    """The two tip lines, at the top left under the strike counter: clear of the thumbs'
-    controls below and of the road, its gates and barriers in the middle. Each is a band so that
-    it reads over a bright wall or sky."""
+    """The two tip lines, at the top right under the pause button: clear of the thumbs' controls
+    below, of the road, its gates and barriers in the middle, and of the key legend on the left.
+    Each is a band so that it reads over a bright wall or sky."""
     def tip(id_, name, text, y):
-        return panel(id_, name, anchor=(0, 1), pivot=(0, 1), pos=(30, y), size=(560, 50),
+        return panel(id_, name, anchor=(1, 1), pivot=(1, 1), pos=(-30, y), size=(560, 50),
                      color=[0.05, 0.07, 0.12, 0.6], radius=18, raycast=False, children=[
                          label(id_ + "Text", text, pos=(14, 0), size=(532, 48), font=27, align="Left",
                                color=[1, 1, 1, 0.95])])
@@ -86,7 +86,7 @@ def strike_feedback(camera_id):
              camera=ref(camera_id), audio=ref("strikeFlash"), crunch="crunch"),
         comp("AudioSource")], children=[
         *[panel(bid, bid, stretch=st, size=size, pos=pos, color=edge, raycast=False) for bid, st, size, pos in bars],
-        panel("sameCarNote", "SameCarNote", anchor=(0, 1), pivot=(0, 1), pos=(30, -264), size=(360, 56),
+        panel("sameCarNote", "SameCarNote", anchor=(1, 1), pivot=(1, 1), pos=(-30, -264), size=(360, 56),
               color=[0.05, 0.07, 0.12, 0.75], radius=18, raycast=False, children=[
                   label("sameCarText", "Same car: not counted", size=(350, 50), font=26, color=WHITE)])])
     return flash
