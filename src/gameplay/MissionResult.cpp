@@ -50,7 +50,9 @@ void MissionResult::onEnable() {
     if (newBest) Settings::setInt(keys::bestSecondsKey(level), taken);
     if (won > Settings::getInt(keys::starsKey(level), 0)) Settings::setInt(keys::starsKey(level), won);
     if (stars) stars->text = starText(won);
-    if (best) best->text = newBest ? "New best: " + clock(taken) : "Best: " + clock(previous) + "  (this time " + clock(taken) + ")";
+    // The countdown's own time (the time recorded above also counts the mission dialog).
+    if (best)
+        best->text = "On the clock: " + clock(taken) + (newBest ? "  \xC2\xB7  a new best" : "  \xC2\xB7  best " + clock(previous));
     Log::info("result level " + std::to_string(level) + ": " + std::to_string(won) + " stars, " + std::to_string(taken) + " s");
 }
 
