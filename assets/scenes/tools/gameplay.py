@@ -473,6 +473,13 @@ def hill_mounds(slot):
                                        (-30, 200, 22, 14), (44, 180, 14, 8)]):
         out.append(obj("hill%d_%d" % (slot, k), "Hill", pos=[x0 + dx, 0, dz],
                        comps=[mesh("sphere", [r * 2, h * 2, r * 2], [0.32 + 0.03 * (k % 3), 0.58, 0.28, 1])]))
+        # rocks at the foot of each hill, turned and sized so no two look alike
+        for j in range(3):
+            a = math.radians(k * 67 + j * 120)
+            size = 0.8 + 0.35 * ((k + j) % 3)
+            out.append(obj("rock%d_%d_%d" % (slot, k, j), "Rock", rot=[0, (k * 47 + j * 83) % 360, 0],
+                           pos=[x0 + dx + math.cos(a) * r * 0.95, 0, dz + math.sin(a) * r * 0.95],
+                           comps=[model("city", "rock", size=[size, size * 0.8, size])]))
     return out
 
 
