@@ -237,15 +237,17 @@ Rect screenRect(const GameObject& object) {
     return {b.x, static_cast<float>(h) - (b.y + b.h), b.w, b.h};
 }
 
-Button* buttonAt(Vec2 point) {
-    std::vector<GameObject*> list = uiDrawList();
+Button* buttonAt(Vec2 point) { return buttonAt(uiDrawList(), point); }
+}  // namespace UI
+
+Button* buttonAt(const std::vector<GameObject*>& list, Vec2 point) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         GameObject* o = *it;
         if (!o->activeInHierarchy()) continue;
         auto* image = o->getComponent<UIImage>();
         auto* own = o->getComponent<Button>();
         bool target = (image && image->isActiveAndEnabled() && image->raycastTarget) || (own && own->isActiveAndEnabled());
-        if (!target || !screenRect(*o).contains(point)) continue;
+        if (!target || !UI::screenRect(*o).contains(point)) continue;
         // The topmost target takes the touch; it belongs to the nearest button above it, if any.
         for (GameObject* p = o; p; p = p->parent())
             if (auto* b = p->getComponent<Button>(); b && b->isActiveAndEnabled())
@@ -254,7 +256,6 @@ Button* buttonAt(Vec2 point) {
     }
     return nullptr;
 }
-}  // namespace UI
 
 void dispatchPointerToButtons() {
     Runtime* rt = Runtime::current();
