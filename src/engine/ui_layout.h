@@ -11,7 +11,13 @@
 namespace straddle {
 
 class Button;
+class Canvas;
 class GameObject;
+
+/// Reference pixels to screen pixels: the whole reference rectangle fits the screen, so that a
+/// 4:3 tablet and a phone held upright cut nothing; what is anchored to an edge stays at it.
+/// Upright, a canvas's portraitScale multiplies that.
+float canvasScale(const Canvas& canvas, int width, int height);
 
 /// Active UI objects in drawing order: canvases by sort order, each in hierarchy pre-order.
 std::vector<GameObject*> uiDrawList();

@@ -113,6 +113,10 @@ def main():
     for name, shapes in ICONS.items():
         write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, render(shapes))
         print("wrote", name)
+    # A plain backdrop: a picture of nothing but white, tinted by the image's colour. Panels
+    # whose behaviour asks whether they carry a picture use it to stay plain.
+    write_png(os.path.join(OUT, "backdrop.png"), 8, 8, [255] * (8 * 8 * 4))
+    print("wrote backdrop")
     write_png(os.path.join(OUT, "puff.png"), 64, 64, puff())
     print("wrote puff")
 

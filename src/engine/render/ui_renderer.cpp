@@ -65,10 +65,8 @@ void main() {
 )";
 
 float canvasScaleOf(const GameObject& o, int w, int h) {
-    // The same half-width, half-height match as the UI layout.
     for (const GameObject* p = &o; p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>())
-            return std::sqrt((w / std::max(c->referenceWidth, 1.0f)) * (h / std::max(c->referenceHeight, 1.0f)));
+        if (auto* c = p->getComponent<Canvas>()) return canvasScale(*c, w, h);
     return 1.0f;
 }
 
