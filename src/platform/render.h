@@ -34,7 +34,7 @@ class MeshRenderer : public Component {
     std::string mesh = "box";
     std::string model;
     std::string node;
-    /// "" lit as usual; "water": moving waves with the sky reflected; "glow": unlit and bright.
+    /// "" lit as usual; "water": moving ripples with the sky reflected; "glow": unlit and bright.
     std::string surface;
     Vec3 size{1, 1, 1};
     Vec3 offset{};       ///< centre in the object's own axes

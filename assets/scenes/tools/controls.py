@@ -102,12 +102,12 @@ def controls_card_holder(mission_dialog, holder="controlsCardHolder"):
 
 def key_legend():
     """A small reminder of the keys in the driving screen's corner, gone after ten seconds."""
-    lines = ["Up/W gas   Down/S brake", "Left/A  Right/D steer", "Space stand up, sit down   Esc pause"]
+    lines = ["Up/W gas   Down/S brake", "Left/A  Right/D steer", "Space stand up / sit down", "Esc or P pause"]
     return obj("keyLegend", "KeyLegend", comps=[
-        rect((0, 1), (30, -150), (470, 150), pivot=(0, 1)),
+        rect((0, 1), (30, -150), (470, 190), pivot=(0, 1)),
         comp("UIImage", color=[0.05, 0.07, 0.12, 0.6], cornerRadius=24, raycastTarget=False),
         comp("KeyLegend", holdSeconds=10, fadeSeconds=1)],
-        children=[label("keyLegend%d" % k, t, pos=(0, 42 - 42 * k), size=(450, 44), font=26)
+        children=[label("keyLegend%d" % k, t, pos=(0, 63 - 42 * k), size=(450, 44), font=26)
                   for k, t in enumerate(lines)])
 
 

@@ -34,7 +34,6 @@ layout(location = 11) in vec3 aSurface;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
-uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -46,13 +45,6 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
-    if (iParams.z > 0.5) {
-        // Water: two crossing swells lift the surface and tilt its normal.
-        vec2 p = world.xz;
-        float a = p.x * 0.35 + p.y * 0.22 + uTime * 1.3, b = p.x * -0.18 + p.y * 0.41 + uTime * 0.9;
-        world.y += sin(a) * 0.12 + sin(b) * 0.08;
-        n = normalize(vec3(-cos(a) * 0.042 + cos(b) * 0.0144, 1.0, -cos(a) * 0.0264 - cos(b) * 0.0328));
-    }
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv;
@@ -87,6 +79,7 @@ uniform int uShadows;
 uniform float uShadowTexel;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
+uniform float uTime;
 layout(location = 0) out vec4 fragColor;
 
 vec3 skyAt(vec3 dir) {
@@ -118,6 +111,15 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    if (vParams.z > 0.5) {
+        // Water: crossing swells tilt the normal per pixel. The surface itself stays flat, so
+        // it never dips below a quay or the land, and a big water plane needs no fine mesh.
+        vec2 p = vWorld.xz;
+        float a = p.x * 0.35 + p.y * 0.22 + uTime * 1.3, b = p.x * -0.18 + p.y * 0.41 + uTime * 0.9;
+        float c = p.x * 1.1 - p.y * 0.7 + uTime * 2.1;
+        n = normalize(vec3(-cos(a) * 0.07 + cos(b) * 0.03 - cos(c) * 0.04, 1.0,
+                           -cos(a) * 0.045 - cos(b) * 0.065 + cos(c) * 0.025));
+    }
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
     // Water takes no shadow: the map's texels would show as steps on its moving surface.
