@@ -1,6 +1,7 @@
 #include "engine/script.h"
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -336,7 +337,9 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         Settings::remove(a[0]);
     } else if (n == "load") {
         long long index;
-        bool ok = parseInt(a[0], index) ? rt_.loadSceneNow(static_cast<int>(index)) : rt_.loadSceneNow(a[0]);
+        // A number no build index can be is an unknown scene, not a wrapped-around index.
+        bool ok = !parseInt(a[0], index) ? rt_.loadSceneNow(a[0])
+                  : index >= 0 && index <= std::numeric_limits<int>::max() && rt_.loadSceneNow(static_cast<int>(index));
         if (!ok) fail(c, "cannot load scene " + a[0]);
     } else if (n == "teleport" || n == "teleport-to") {
         GameObject* o = object(a[0]);
