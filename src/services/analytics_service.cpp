@@ -12,6 +12,13 @@
 
 #include "platform/analytics.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/runtime.h"
+#include "services/web_gate.h"
+#endif
+
 namespace straddle {
 
 namespace fs = std::filesystem;
@@ -90,6 +97,16 @@ std::string eventLogPath() {
 namespace Analytics {
 
 void checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
+#ifdef __EMSCRIPTEN__
+    // The browser has no threads: the answer comes on the next frame, through the web gate.
+    long long frame = Runtime::current() ? Runtime::current()->frameNumber() : 0;
+    WebGate::deliverNextFrame(frame, [done = std::move(done)] {
+        DependencyStatus status = check();
+        state().checked = status == DependencyStatus::Available;
+        if (done) done(status);
+    });
+    return;
+#endif
     std::thread t([done = std::move(done)] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // an answer is never immediate
         DependencyStatus status = check();
@@ -124,6 +141,10 @@ void logEvent(std::string_view name) {
     std::ofstream out(path, std::ios::app);
     // dump() with replacement keeps a line valid JSON whatever bytes the name holds.
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+#ifdef __EMSCRIPTEN__
+    // The browser's console shows them too, beside the log lines (which they do not look like).
+    emscripten_log(EM_LOG_CONSOLE, "analytics %s", line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+#endif
 }
 
 }  // namespace Analytics
