@@ -38,8 +38,8 @@ set(web_link -O2 -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_straddle_page_hidden']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
+  "-sEXPORTED_FUNCTIONS=['_main','_straddle_page_hidden','_straddle_object']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
   # SDL2's audio and timers call these library helpers from its JavaScript.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "engine/ui_layout.h"
 #include "engine/window.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "services/services.h"
 #include "services/web_gate.h"
 
@@ -129,6 +131,8 @@ public:
             }
         } while (!window_ && emscripten_get_now() - begin < kHeadlessSliceMs);
         syncIfChanged();
+        // The page's count of frames run, for tools that wait on game time.
+        EM_ASM({ if (window.straddle) window.straddle.frames = $0; }, static_cast<double>(rt_.frameNumber()));
     }
 
     /// The page is going away (or into the back-forward cache): what a window losing focus does,
@@ -220,6 +224,30 @@ extern "C" {
 /// The page calls this on pagehide.
 EMSCRIPTEN_KEEPALIVE void straddle_page_hidden() {
     if (gGame) gGame->pageHidden();
+}
+
+/// Where an active object is, for tools and tests that act as a player would: its screen
+/// rectangle in canvas pixels (origin top left; empty for a non-UI object), whether it is a
+/// pressed button, and its world position and heading (degrees about the vertical, 0 along +z). "null" when no active object has that
+/// name or path.
+EMSCRIPTEN_KEEPALIVE const char* straddle_object(const char* name) {
+    static std::string out;
+    std::string n = name ? name : "";
+    GameObject* o = n.find('/') != std::string::npos ? Find::byPath(n) : Find::byName(n);
+    if (!o) return "null";
+    Rect r = UI::screenRect(*o);
+    Button* b = o->getComponent<Button>();
+    Vec3 p = o->transform().position();
+    Vec3 forward = o->transform().rotation() * Vec3{0, 0, 1};
+    double heading = std::atan2(forward.x, forward.z) * 180.0 / 3.14159265358979;
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,\"height\":%.1f,\"button\":%s,\"pressed\":%s,"
+                  "\"interactable\":%s,\"position\":[%.3f,%.3f,%.3f],\"yaw\":%.2f}",
+                  r.x, r.y, r.width, r.height, b ? "true" : "false", b && b->pressed() ? "true" : "false",
+                  b && b->interactable ? "true" : "false", p.x, p.y, p.z, heading);
+    out = buf;
+    return out.c_str();
 }
 }
 
