@@ -131,8 +131,10 @@ public:
             }
         } while (!window_ && emscripten_get_now() - begin < kHeadlessSliceMs);
         syncIfChanged();
-        // The page's count of frames run, for tools that wait on game time.
-        EM_ASM({ if (window.straddle) window.straddle.frames = $0; }, static_cast<double>(rt_.frameNumber()));
+        // The page's count of frames run and of the time spent running them, for tools that wait
+        // on game time and for the benchmarks.
+        EM_ASM({ if (window.straddle) { window.straddle.frames = $0; window.straddle.busyMs += $1; } },
+               static_cast<double>(rt_.frameNumber()), emscripten_get_now() - begin);
     }
 
     /// The page is going away (or into the back-forward cache): what a window losing focus does,

@@ -18,7 +18,7 @@
   const fullscreenButton = document.getElementById('fullscreen');
 
   // What tests and tools read: the exit code once the game ends, whether saving is done.
-  const page = (window.straddle = { exitCode: null, syncing: false, syncs: 0, firstFrameMs: null, frames: 0 });
+  const page = (window.straddle = { exitCode: null, syncing: false, syncs: 0, firstFrameMs: null, frames: 0, busyMs: 0 });
 
   function show(text, action) {
     loading.hidden = true;
@@ -57,7 +57,9 @@
     const a = [];
     if (headless) a.push('--headless');
     if (params.get('script')) a.push('--script', '/tmp/script.txt');
-    for (const [key, option] of [['remote', '--remote-config'], ['scene', '--scene'], ['frames', '--frames'], ['ads', '--ads']])
+    // A remote address may be relative to the page, as any link on it would be.
+    if (params.get('remote')) a.push('--remote-config', new URL(params.get('remote'), location.href).href);
+    for (const [key, option] of [['scene', '--scene'], ['frames', '--frames'], ['ads', '--ads']])
       if (params.get(key) !== null) a.push(option, params.get(key));
     return a;
   }
