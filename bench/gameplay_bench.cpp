@@ -1,9 +1,11 @@
 // The gameplay scene at each level for a whole mission's worth of frames (130 s at 60 fps),
-// headless: frames per CPU second, frame cost over physics-step cost, load time, peak memory.
+// headless: frames per CPU second (of the whole run), frame cost over physics-step cost (timed
+// inside the frames), load time, peak memory.
 //
 //   build/bench/bench_gameplay [--frames N] [--levels 0,1,...] [--assets DIR]
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,12 @@
 using namespace straddle;
 
 namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 long peakResidentKb() {
     rusage u{};
@@ -77,10 +85,12 @@ int main(int argc, char** argv) {
         rt.frame(1.0 / 60.0);
         if (!startMission()) std::printf("%5d  (no mission controller: driving the scene as it is)\n", level);
         rt.profile = true;
+        double cpuStarted = threadCpuSeconds();
         for (long long f = 0; f < frames; ++f) rt.frame(1.0 / 60.0);
-        double fps = rt.profiledFrames / rt.frameCpuSeconds;
-        double perFrame = rt.frameCpuSeconds / rt.profiledFrames;
-        double perStep = rt.physicsSteps ? rt.physicsCpuSeconds / rt.physicsSteps : 0;
+        double fps = frames / (threadCpuSeconds() - cpuStarted);
+        // The split between frame and step is timed inside the frames, on the cheap clock.
+        double perFrame = rt.frameSeconds / rt.profiledFrames;
+        double perStep = rt.physicsSteps ? rt.physicsSeconds / rt.physicsSteps : 0;
         std::printf("%5d  %7.1f  %16.0f  %13.2f  %6d\n", level, loadMs, fps, perStep > 0 ? perFrame / perStep : 0.0,
                     LogSink::get().errorCount());
     }

@@ -143,7 +143,7 @@ void AdsScript::onCreate() {
     }
     readSavedIds();
 
-    // Types of the answer's keys: an answer that gets one wrong is not used at all.
+    // Types of the answer's keys: a key of another type reads as absent, its default below.
     for (const char* key : {"PrimaryOnSetting", "PrimaryNative", "AdsOnSetting"}) RemoteConfig::declare(key, ValueType::Bool);
     for (const char* key : {"AppId", "BannerId", "NativeId", "InterstitialID", "RewardedID", "TarsiId", "BannerId1",
                             "InterstitialID1", "RewardedID1", "BannerId2", "InterstitialID2", "RewardedID2",

@@ -4,19 +4,20 @@
 //   The game's behaviours register themselves; main only picks how frames are driven.
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -36,10 +37,13 @@ namespace {
 const char* kUsage =
     "usage: straddle [--headless] [--scene NAME|INDEX] [--script FILE|-] [--frames N] [--data-dir DIR]\n"
     "                [--log FILE] [--remote-config URL|PATH] [--ads FILE] [--screenshot FILE]\n"
-    "                [--assets DIR] [--check-scenes] [--stats] [--help] [--version]\n";
+    "                [--assets DIR] [--size WxH] [--debug-keys] [--check-scenes] [--stats]\n"
+    "                [--help] [--version]\n"
+    "The remote settings' answer (format, limits, cache) and the --ads file: docs/services.md\n";
 
 struct Options {
-    bool headless = false, checkScenes = false, stats = false;
+    bool headless = false, checkScenes = false, stats = false, debugKeys = false;
+    int width = 1280, height = 720;
     std::string scene, script, dataDir, logFile, remoteConfig, ads, screenshot, assets;
     long long frames = -1;
 };
@@ -47,6 +51,20 @@ struct Options {
 int usageError(const std::string& message) {
     std::fprintf(stderr, "straddle: %s\n%s", message.c_str(), kUsage);
     return 2;
+}
+
+constexpr long long kMaxFrames = 1000000000000LL;  // the script's own limit for "frames N"
+
+/// Digits only (leading zeros allowed), at most `max`; anything else, including "", is refused.
+std::optional<long long> wholeNumber(const std::string& text, long long max) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    long long n = 0;
+    for (char c : text) {
+        n = n * 10 + (c - '0');
+        if (n > max) return std::nullopt;
+    }
+    return n;
 }
 
 std::optional<int> parseArgs(int argc, char** argv, Options& o) {
@@ -62,12 +80,23 @@ std::optional<int> parseArgs(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--check-scenes") o.checkScenes = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--debug-keys") o.debugKeys = true;
+        else if (a == "--size") {
+            std::string v;
+            if (!value(v)) return usageError("--size needs WxH, e.g. 1280x720");
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return usageError("--size needs WxH with each side 64 to 8192 pixels, found " + v);
+            o.width = w;
+            o.height = h;
+        }
         else if (a == "--frames") {
             std::string v;
-            char* end = nullptr;
             if (!value(v)) return usageError("--frames needs a number");
-            o.frames = std::strtoll(v.c_str(), &end, 10);
-            if (*end || o.frames < 0) return usageError("--frames needs a whole number, found " + v);
+            auto n = wholeNumber(v, kMaxFrames);
+            if (!n) return usageError("--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", found \"" + v + "\"");
+            o.frames = *n;
         } else {
             std::string* target = a == "--scene" ? &o.scene : a == "--script" ? &o.script
                                 : a == "--data-dir" ? &o.dataDir : a == "--log" ? &o.logFile
@@ -97,18 +126,25 @@ std::string defaultDataDir() {
     return dir;
 }
 
-bool readScript(const std::string& path, std::string& text) {
+/// The whole script, or false with the reason: a folder, a missing file and a closed standard
+/// input are refused, so that a run pointed at the wrong place never passes by running nothing.
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+    std::FILE* in = nullptr;
     if (path == "-") {
-        std::stringstream s;
-        s << std::cin.rdbuf();
-        text = s.str();
-        return true;
+        if (::fcntl(STDIN_FILENO, F_GETFD) == -1) { why = "-: standard input is closed"; return false; }
+        in = stdin;
+    } else {
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) { why = path + ": a folder, not a file"; return false; }
+        in = std::fopen(path.c_str(), "rb");
+        if (!in) { why = path + ": " + std::strerror(errno); return false; }
     }
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    bool failed = std::ferror(in);
+    if (in != stdin) std::fclose(in);
+    if (failed) { why = (path == "-" ? std::string("standard input") : path) + ": read error"; return false; }
     return true;
 }
 
@@ -126,6 +162,29 @@ int checkScenes(const std::string& assets) {
     return 0;
 }
 
+/// Loads the scene the game starts in; 0 when it runs, else the exit code after the reasons.
+int startScene(Runtime& rt, const std::string& wanted, const std::vector<std::string>& tableErrors) {
+    std::string shown = wanted.empty() ? "0" : wanted;
+    int index = wanted.empty() ? 0 : -1;
+    if (!wanted.empty()) {
+        if (auto n = wholeNumber(wanted, std::numeric_limits<int>::max())) index = static_cast<int>(*n);
+        else if (!std::all_of(wanted.begin(), wanted.end(), ::isdigit)) index = rt.buildIndexOf(wanted);
+    }
+    if (index < 0 || rt.sceneFile(index).empty()) {
+        if (tableErrors.empty()) return usageError("cannot start scene " + shown + ": no such scene in the build");
+        // A scene file whose name or index cannot be read is missing from the build: say why.
+        for (auto& e : tableErrors) std::fprintf(stderr, "%s\n", e.c_str());
+        std::fprintf(stderr, "straddle: cannot start scene %s: not in the build (see the errors above); not starting\n",
+                     shown.c_str());
+        return 2;
+    }
+    if (rt.loadSceneNow(index)) return 0;
+    for (auto& e : rt.lastLoadErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "straddle: cannot start scene %s: %s has errors; not starting\n", shown.c_str(),
+                 rt.sceneFile(index).c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,26 +193,11 @@ int main(int argc, char** argv) {
     std::string assets = findAssets(o.assets, argv[0]);
     if (o.checkScenes) return checkScenes(assets);
 
-    // A broken scene stops the game before it starts, with the same report as --check-scenes.
-    {
-        Runtime probe({assets, "", true});
-        std::vector<std::string> errors = probe.scanBuild();
-        for (auto& e : SceneLoader(assets).checkAll()) errors.push_back(e);
-        if (!errors.empty()) {
-            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            std::fprintf(stderr, "straddle: the scenes have errors; not starting\n");
-            return 2;
-        }
-    }
-#if defined(__GLIBC__)
-    // The check built every scene once; hand that memory back before the game begins.
-    malloc_trim(0);
-#endif
-
     std::string scriptText;
     ParsedScript script;
     if (!o.script.empty()) {
-        if (!readScript(o.script, scriptText)) return usageError("cannot read script " + o.script);
+        std::string why;
+        if (!readScript(o.script, scriptText, why)) return usageError("cannot read script " + why);
         script = parseScript(scriptText);
         if (!script.errors.empty()) {
             for (auto& e : script.errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -166,7 +210,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string why;
-        window = Window::open({1280, 720, false, "straddle", assets}, why);
+        window = Window::open({o.width, o.height, false, "straddle", assets}, why);
         if (!window) {
             std::fprintf(stderr, "straddle: no window (%s); running headless%s\n", why.c_str(),
                          o.frames < 0 && o.script.empty() ? " until the game quits (Ctrl-C ends it)" : "");
@@ -175,9 +219,15 @@ int main(int argc, char** argv) {
     }
 
     RuntimeOptions ro{assets, dataDir, o.headless};
+    ro.scripted = !o.script.empty();
+    ro.debugKeys = o.debugKeys;
     Runtime rt(ro);
+    rt.input().setScreenSize(o.width, o.height);
     SettingsStore settings(dataDir);
-    rt.scanBuild();
+    // Only the build table is read here; each scene is checked whole when it is loaded, and a
+    // scene whose header is broken is missing from the table (said once, here).
+    std::vector<std::string> tableErrors = rt.scanBuild();
+    for (auto& e : tableErrors) Log::error(e);
     rt.hooks().pointerInput = dispatchPointerToButtons;
     Services services(rt, {o.remoteConfig, o.ads, dataDir});
     if (window) {
@@ -186,10 +236,7 @@ int main(int argc, char** argv) {
         rt.hooks().openUrl = [&](std::string_view a) { window->openUrl(a); };
     }
 
-    bool started = o.scene.empty() ? rt.loadSceneNow(0)
-                   : std::all_of(o.scene.begin(), o.scene.end(), ::isdigit) ? o.scene.size() <= 9 && rt.loadSceneNow(std::stoi(o.scene))
-                                                                            : rt.loadSceneNow(o.scene);
-    if (!started) return usageError("cannot start scene " + (o.scene.empty() ? std::string("0") : o.scene));
+    if (int code = startScene(rt, o.scene, tableErrors)) return code;
 
     ScriptRunner runner(rt, script.commands);
     bool scripted = !o.script.empty();
@@ -214,11 +261,7 @@ int main(int argc, char** argv) {
         rt.frame(dt);
         if (owed > 0) --owed;
         if (framesLeft > 0) --framesLeft;
-        if (window && rt.targetFrameRate > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
-            auto spent = std::chrono::steady_clock::now() - last;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+        if (window && !scripted) window->pace(rt.targetFrameRate);
     }
     if (!o.screenshot.empty()) {
         if (!window) Log::error("--screenshot needs a window; none was written");

@@ -29,7 +29,6 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "services/services.h"
-#include "services/web_gate.h"
 
 using namespace straddle;
 namespace fs = std::filesystem;
@@ -91,14 +90,19 @@ std::string dataFingerprint() {
     return print;
 }
 
+RuntimeOptions runtimeOptions(const Options& o, bool headless) {
+    RuntimeOptions ro{kAssets, kDataDir, headless};
+    ro.scripted = !o.script.empty();  // services answer on fixed frames, as on the desktop
+    return ro;
+}
+
 class WebGame {
 public:
     WebGame(Options o, ParsedScript script, std::unique_ptr<Window> window)
-        : options_(std::move(o)), window_(std::move(window)), rt_({kAssets, kDataDir, !window_}),
+        : options_(std::move(o)), window_(std::move(window)), rt_(runtimeOptions(options_, !window_)),
           settings_(kDataDir), script_(std::move(script)), runner_(rt_, script_.commands) {
         rt_.scanBuild();
         rt_.hooks().pointerInput = dispatchPointerToButtons;
-        rt_.hooks().framePumps.push_back([this] { WebGate::pump(rt_.frameNumber()); });
         services_ = std::make_unique<Services>(rt_, ServiceOptions{options_.remoteConfig, options_.ads, kDataDir});
         if (window_) {
             rt_.hooks().render = [this] { window_->render(rt_); };
@@ -107,7 +111,6 @@ public:
         }
         scripted_ = !options_.script.empty();
         fixedFrames_ = scripted_ || !window_;
-        WebGate::setFixedTiming(fixedFrames_);
         framesLeft_ = options_.frames;
         synced_ = dataFingerprint();
     }
@@ -161,7 +164,7 @@ private:
         }
         if (framesLeft_ == 0) return Step::Done;
         // A scripted frame that is due to hear a service's answer waits for it.
-        if (WebGate::holding(rt_.frameNumber() + 1)) return Step::Wait;
+        if (rt_.answers().holds(rt_.frameNumber() + 1)) return Step::Wait;
         if (window_ && !window_->pumpEvents(rt_)) return Step::Done;
         double now = emscripten_get_now();
         double dt = fixedFrames_ || last_ < 0 ? 1.0 / 60.0 : (now - last_) / 1000.0;

@@ -51,18 +51,56 @@ template <class C> void ramp(C& c) {
     }
 }
 
-/// The keys act like the halves: down presses, up releases.
+/// The keys and controller buttons act like the halves: down presses, up releases. Either half
+/// may be held with the other: letting go of one hands the control to the one still held.
+template <class C> bool negativeHeld(const C& c) {
+    return Input::keyHeld(c.negativeKey) || Input::keyHeld(c.alternateNegativeKey) || Input::padHeld(c.negativePadButton);
+}
+template <class C> bool positiveHeld(const C& c) {
+    return Input::keyHeld(c.positiveKey) || Input::keyHeld(c.alternatePositiveKey) || Input::padHeld(c.positivePadButton);
+}
+
 template <class C> void readKeys(C& c) {
-    if (Input::keyDown(c.negativeKey)) pressNegative(c);
-    if (Input::keyUp(c.negativeKey)) releaseNegative(c);
-    if (Input::keyDown(c.positiveKey)) pressPositive(c);
-    if (Input::keyUp(c.positiveKey)) releasePositive(c);
+    bool negativeDown = Input::keyDown(c.negativeKey) || Input::keyDown(c.alternateNegativeKey) ||
+                        Input::padDown(c.negativePadButton);
+    bool positiveDown = Input::keyDown(c.positiveKey) || Input::keyDown(c.alternatePositiveKey) ||
+                        Input::padDown(c.positivePadButton);
+    bool negativeUp = Input::keyUp(c.negativeKey) || Input::keyUp(c.alternateNegativeKey) ||
+                      Input::padUp(c.negativePadButton);
+    bool positiveUp = Input::keyUp(c.positiveKey) || Input::keyUp(c.alternatePositiveKey) ||
+                      Input::padUp(c.positivePadButton);
+    if (negativeDown) pressNegative(c);
+    if (positiveDown) pressPositive(c);
+    // A half lets go only when none of its keys is held any more.
+    if (negativeUp && !negativeHeld(c)) {
+        releaseNegative(c);
+        if (positiveHeld(c)) pressPositive(c);
+    }
+    if (positiveUp && !positiveHeld(c)) {
+        releasePositive(c);
+        if (negativeHeld(c)) pressNegative(c);
+    }
+}
+
+/// A stick or the triggers set the value at once, as far as they are pushed; when they come
+/// back to rest the value drops to 0, as a released half does.
+template <class C> void readAxes(C& c) {
+    float v = Input::padAxis(c.positiveAxis) - Input::padAxis(c.negativeAxis);
+    if (v != 0) {
+        c.Steeringtemp = v;
+        C::SteeringEular = v;
+        c.axisHeld = true;
+    } else if (c.axisHeld) {
+        c.axisHeld = false;
+        zero(c);
+    }
 }
 
 template <class C> void frameStep(C& c) {
     readTouches(c);
     ramp(c);
     readKeys(c);
+    if (c.positiveAxis != PadAxis::None || c.negativeAxis != PadAxis::None) readAxes(c);
 }
 
 }  // namespace straddle::controls

@@ -12,6 +12,12 @@ STRADDLE_REGISTER(Controlshorizontal) {
     type.field("right", &Controlshorizontal::right);
     type.field("negativeKey", &Controlshorizontal::negativeKey);
     type.field("positiveKey", &Controlshorizontal::positiveKey);
+    type.field("alternateNegativeKey", &Controlshorizontal::alternateNegativeKey);
+    type.field("alternatePositiveKey", &Controlshorizontal::alternatePositiveKey);
+    type.field("negativePadButton", &Controlshorizontal::negativePadButton);
+    type.field("positivePadButton", &Controlshorizontal::positivePadButton);
+    type.field("positiveAxis", &Controlshorizontal::positiveAxis);
+    type.field("negativeAxis", &Controlshorizontal::negativeAxis);
     type.operation("OnBtnRightPress", &Controlshorizontal::OnBtnRightPress);
     type.operation("OnBtnLeftPress", &Controlshorizontal::OnBtnLeftPress);
     type.operation("OnBtnRightRelease", &Controlshorizontal::OnBtnRightRelease);

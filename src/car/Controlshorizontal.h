@@ -22,6 +22,17 @@ class Controlshorizontal : public Component {
     /// Keys that act like the negative and positive halves.
     Key negativeKey = Key::Left;
     Key positiveKey = Key::Right;
+    /// A second key for each half (a letter beside the arrows); none by default.
+    Key alternateNegativeKey = Key::None;
+    Key alternatePositiveKey = Key::None;
+    /// Controller buttons that act like the halves; none by default.
+    PadButton negativePadButton = PadButton::None;
+    PadButton positivePadButton = PadButton::None;
+    /// Controller axes whose difference (positive minus negative) sets the value directly while
+    /// either is pushed: a stick (-1..1) or a pair of triggers (0..1 each). None by default.
+    PadAxis positiveAxis = PadAxis::None;
+    PadAxis negativeAxis = PadAxis::None;
+    bool axisHeld = false;  ///< an axis set the value last frame; letting go of it drops to 0
 
     void OnBtnRightPress();
     void OnBtnLeftPress();

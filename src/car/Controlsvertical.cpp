@@ -12,6 +12,12 @@ STRADDLE_REGISTER(Controlsvertical) {
     type.field("right", &Controlsvertical::right);
     type.field("negativeKey", &Controlsvertical::negativeKey);
     type.field("positiveKey", &Controlsvertical::positiveKey);
+    type.field("alternateNegativeKey", &Controlsvertical::alternateNegativeKey);
+    type.field("alternatePositiveKey", &Controlsvertical::alternatePositiveKey);
+    type.field("negativePadButton", &Controlsvertical::negativePadButton);
+    type.field("positivePadButton", &Controlsvertical::positivePadButton);
+    type.field("positiveAxis", &Controlsvertical::positiveAxis);
+    type.field("negativeAxis", &Controlsvertical::negativeAxis);
     type.operation("OnBtnRightPress", &Controlsvertical::OnBtnRightPress);
     type.operation("OnBtnLeftPress", &Controlsvertical::OnBtnLeftPress);
     type.operation("OnBtnRightRelease", &Controlsvertical::OnBtnRightRelease);

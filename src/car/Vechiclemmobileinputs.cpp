@@ -4,6 +4,7 @@
 
 #include "car/Controlshorizontal.h"
 #include "car/Controlsvertical.h"
+#include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/vehicle.h"
 
@@ -34,7 +35,8 @@ void Vechiclemmobileinputs::onEnable() {
 }
 
 void Vechiclemmobileinputs::onUpdate() {
-    if (target && Input::keyDown(resetVehicleKey)) m_doReset = true;
+    Key reset = App::debugKeys() ? kKitResetKey : resetVehicleKey;
+    if (target && Input::keyDown(reset)) m_doReset = true;
 }
 
 void Vechiclemmobileinputs::onPhysicsStep() {

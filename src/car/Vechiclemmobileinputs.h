@@ -19,7 +19,10 @@ class Vechiclemmobileinputs : public Component {
     VehicleController* target = nullptr;  ///< the car it drives; its own object's when unset
     bool continuousForwardAndReverse = true;
     std::string handbrakeAxis = "Jump";   ///< named input axis, clamped to 0..1
-    Key resetVehicleKey = Key::Return;
+    static constexpr Key kKitResetKey = Key::Return;
+    /// Puts the car back on its wheels. A debug key: the scenes set none, --debug-keys restores
+    /// the kit's own.
+    Key resetVehicleKey = kKitResetKey;
     bool m_doReset = false;  ///< reset asked for; done at the next physics step
 
     struct Pedals {

@@ -90,8 +90,11 @@ void VehicleManager::onStart() {
 
 void VehicleManager::onUpdate() {
     ActivateOtherVehicle();
-    if (Input::keyDown(previousVehicleKey)) SelectPreviousVehicle();
-    if (Input::keyDown(nextVehicleKey) || Input::keyDown(alternateNextVehicleKey)) SelectNextVehicle();
+    bool debug = App::debugKeys();
+    if (Input::keyDown(debug ? kKitPreviousKey : previousVehicleKey)) SelectPreviousVehicle();
+    if (Input::keyDown(debug ? kKitNextKey : nextVehicleKey) ||
+        Input::keyDown(debug ? kKitAlternateNextKey : alternateNextVehicleKey))
+        SelectNextVehicle();
 }
 
 void VehicleManager::takeCommonComponents() {

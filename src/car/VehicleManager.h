@@ -40,9 +40,12 @@ class VehicleManager : public Component {
     std::vector<GameObject*> ourvehicles;      ///< the player's car objects
     int defaultVehicle = 0;                    ///< selected at start and after each hand-over
     VehiclePlayMode playmode = VehiclePlayMode::touch;
-    Key previousVehicleKey = Key::PageUp;
-    Key nextVehicleKey = Key::PageDown;
-    Key alternateNextVehicleKey = Key::Tab;
+    /// Switch keys: debug keys (Tab hands control to a car the level still hides). The scenes
+    /// set none; --debug-keys restores these kit defaults.
+    static constexpr Key kKitPreviousKey = Key::PageUp, kKitNextKey = Key::PageDown, kKitAlternateNextKey = Key::Tab;
+    Key previousVehicleKey = kKitPreviousKey;
+    Key nextVehicleKey = kKitNextKey;
+    Key alternateNextVehicleKey = kKitAlternateNextKey;
     CameraController* cameraController = nullptr;
     /// The manager's common input and telemetry drive the selected car instead of its own.
     bool overrideVehicleComponents = true;

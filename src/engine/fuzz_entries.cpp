@@ -1,6 +1,9 @@
 #include "engine/fuzz_entries.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/scene_loader.h"
 #include "engine/script.h"
@@ -9,11 +12,26 @@
 namespace straddle::fuzz {
 
 void sceneLoader(const std::uint8_t* data, std::size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    // Prefab instances resolve against the real prefabs, so the fuzzer reaches them too.
+    // A scene, then any number of prefab files, each after a line "#prefab NAME": the fuzzer
+    // writes its own prefabs (nesting, fan-out, self-instancing) as well as using the real ones.
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    constexpr std::string_view kMark = "\n#prefab ";
+    size_t cut = input.find(kMark);
+    std::string scene(input.substr(0, cut));
+    std::map<std::string, std::string> prefabs;
+    while (cut != std::string_view::npos) {
+        size_t nameStart = cut + kMark.size();
+        size_t nameEnd = std::min(input.find('\n', nameStart), input.size());
+        size_t next = input.find(kMark, nameEnd);
+        std::string_view body = nameEnd < input.size() ? input.substr(nameEnd + 1, next - std::min(next, nameEnd + 1)) : "";
+        prefabs[std::string(input.substr(nameStart, nameEnd - nameStart))] = std::string(body);
+        cut = next;
+    }
     SceneLoader loader(STRADDLE_SOURCE_ASSETS);
-    SceneLoadResult r = loader.loadSceneText(text, "fuzz.json");
-    (void)r;
+    loader.givePrefabs(std::move(prefabs));
+    SceneLoadResult r = loader.loadSceneText(scene, "fuzz.json");
+    // A scene is either built without errors or refused with at least one.
+    if ((r.scene != nullptr) == !r.errors.empty()) __builtin_trap();
 }
 
 void script(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 #include "engine/input_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime.h"
 
@@ -21,17 +22,41 @@ void InputState::setAxis(const std::string& name, float value) {
     axes_.emplace_back(name, value);
 }
 
+void InputState::padButtonEvent(PadButton button, bool down) {
+    if (button == PadButton::None) return;
+    padQueue_.push_back({button, down});
+    // The controller's B is its back key, as the phone's back button is.
+    if (button == PadButton::B) keyEvent(Key::Escape, down);
+}
+
+void InputState::padAxisEvent(PadAxis a, float value) {
+    if (a == PadAxis::None || !std::isfinite(value)) return;
+    float low = (a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight) ? 0.0f : -1.0f;
+    padAxes_[static_cast<size_t>(a)] = std::clamp(value, low, 1.0f);
+    if (value != 0) padInUse_ = true;
+}
+
 float InputState::axis(std::string_view name) const {
+    auto either = [](float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; };
     auto keyAxis = [&](Key neg, Key pos) {
         return (keyHeld(pos) ? 1.0f : 0.0f) - (keyHeld(neg) ? 1.0f : 0.0f);
     };
-    float fromKeys = 0;
-    if (name == "Horizontal") fromKeys = keyAxis(Key::Left, Key::Right);
-    else if (name == "Vertical") fromKeys = keyAxis(Key::Down, Key::Up);
-    else if (name == "Jump") fromKeys = keyHeld(Key::Space) ? 1.0f : 0.0f;
+    auto padPair = [&](PadButton neg, PadButton pos) {
+        return (padHeld(pos) ? 1.0f : 0.0f) - (padHeld(neg) ? 1.0f : 0.0f);
+    };
+    float fromDevices = 0;
+    if (name == "Horizontal") {
+        fromDevices = either(keyAxis(Key::Left, Key::Right),
+                             either(padAxis(PadAxis::LeftX), padPair(PadButton::DpadLeft, PadButton::DpadRight)));
+    } else if (name == "Vertical") {
+        float triggers = padAxis(PadAxis::TriggerRight) - padAxis(PadAxis::TriggerLeft);
+        fromDevices = either(keyAxis(Key::Down, Key::Up), either(triggers, -padAxis(PadAxis::LeftY)));
+    } else if (name == "Jump") {
+        fromDevices = keyHeld(Key::Space) || padHeld(PadButton::A) ? 1.0f : 0.0f;
+    }
     for (auto& [n, v] : axes_)
         if (n == name && v != 0) return std::clamp(v, -1.0f, 1.0f);
-    return fromKeys;
+    return std::clamp(fromDevices, -1.0f, 1.0f);
 }
 
 void InputState::beginFrame() {
@@ -43,7 +68,19 @@ void InputState::beginFrame() {
         if (!e.down && held_[i]) upThisFrame_[i] = true;
         held_[i] = e.down;
     }
+    if (!keyQueue_.empty()) padInUse_ = false;
     keyQueue_.clear();
+
+    padDownThisFrame_.fill(false);
+    padUpThisFrame_.fill(false);
+    for (auto& e : padQueue_) {
+        int i = padIndex(e.button);
+        if (e.down && !padHeld_[i]) padDownThisFrame_[i] = true;
+        if (!e.down && padHeld_[i]) padUpThisFrame_[i] = true;
+        padHeld_[i] = e.down;
+        padInUse_ = true;
+    }
+    padQueue_.clear();
 
     // Touches that ended last frame are gone; the rest become stationary.
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Held& h) { return h.ended; }),
@@ -59,6 +96,7 @@ void InputState::beginFrame() {
             it->ended = true;
         }
     }
+    if (!pointerQueue_.empty()) padInUse_ = false;
     pointerQueue_.clear();
 
     touches_.clear();
@@ -76,8 +114,41 @@ constexpr std::pair<const char*, Key> kKeyNames[] = {
     {"None", Key::None},     {"Escape", Key::Escape}, {"Left", Key::Left},     {"Right", Key::Right},
     {"Up", Key::Up},         {"Down", Key::Down},     {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
     {"Tab", Key::Tab},       {"Return", Key::Return}, {"Space", Key::Space},   {"R", Key::R},
-    {"F11", Key::F11},
+    {"F11", Key::F11},       {"W", Key::W},           {"A", Key::A},           {"S", Key::S},
+    {"D", Key::D},           {"P", Key::P},
 };
+constexpr std::pair<const char*, PadButton> kPadButtonNames[] = {
+    {"none", PadButton::None},
+    {"a", PadButton::A},
+    {"b", PadButton::B},
+    {"x", PadButton::X},
+    {"y", PadButton::Y},
+    {"back", PadButton::Back},
+    {"start", PadButton::Start},
+    {"leftshoulder", PadButton::LeftShoulder},
+    {"rightshoulder", PadButton::RightShoulder},
+    {"dpup", PadButton::DpadUp},
+    {"dpdown", PadButton::DpadDown},
+    {"dpleft", PadButton::DpadLeft},
+    {"dpright", PadButton::DpadRight},
+};
+constexpr std::pair<const char*, PadAxis> kPadAxisNames[] = {
+    {"none", PadAxis::None},       {"leftx", PadAxis::LeftX},   {"lefty", PadAxis::LeftY},
+    {"rightx", PadAxis::RightX},   {"righty", PadAxis::RightY}, {"triggerleft", PadAxis::TriggerLeft},
+    {"triggerright", PadAxis::TriggerRight},
+};
+template <class E, size_t N>
+E fromName(const std::pair<const char*, E> (&table)[N], std::string_view name) {
+    for (auto& [n, e] : table)
+        if (name == n) return e;
+    return table[0].second;
+}
+template <class E, size_t N>
+std::string_view toName(const std::pair<const char*, E> (&table)[N], E value) {
+    for (auto& [n, e] : table)
+        if (e == value) return n;
+    return table[0].first;
+}
 const InputState* state() {
     Runtime* rt = Runtime::current();
     return rt ? &rt->input() : nullptr;
@@ -94,18 +165,20 @@ std::span<const Touch> touches() {
     return {s->touches().data(), s->touches().size()};
 }
 float axis(std::string_view name) { auto* s = state(); return s ? s->axis(name) : 0.0f; }
+bool padDown(PadButton b) { auto* s = state(); return s && s->padDown(b); }
+bool padUp(PadButton b) { auto* s = state(); return s && s->padUp(b); }
+bool padHeld(PadButton b) { auto* s = state(); return s && s->padHeld(b); }
+float padAxis(PadAxis a) { auto* s = state(); return s ? s->padAxis(a) : 0.0f; }
+bool padInUse() { auto* s = state(); return s && s->padInUse(); }
+bool touchScreen() { auto* s = state(); return s && s->touchScreen(); }
 int screenWidth() { auto* s = state(); return s ? s->width() : 0; }
 int screenHeight() { auto* s = state(); return s ? s->height() : 0; }
-Key keyFromName(std::string_view name) {
-    for (auto& [n, k] : kKeyNames)
-        if (name == n) return k;
-    return Key::None;
-}
-std::string_view keyName(Key key) {
-    for (auto& [n, k] : kKeyNames)
-        if (k == key) return n;
-    return "None";
-}
+Key keyFromName(std::string_view name) { return fromName(kKeyNames, name); }
+std::string_view keyName(Key key) { return toName(kKeyNames, key); }
+PadButton padButtonFromName(std::string_view name) { return fromName(kPadButtonNames, name); }
+std::string_view padButtonName(PadButton b) { return toName(kPadButtonNames, b); }
+PadAxis padAxisFromName(std::string_view name) { return fromName(kPadAxisNames, name); }
+std::string_view padAxisName(PadAxis a) { return toName(kPadAxisNames, a); }
 }  // namespace Input
 
 }  // namespace straddle

@@ -17,7 +17,15 @@ public:
     void touchEvent(int id, Vec2 screenPointTopLeft, bool down);
     void touchMove(int id, Vec2 screenPointTopLeft);
     void setAxis(const std::string& name, float value);
+    /// A game controller's button or axis (sticks -1..1 after the dead zone, triggers 0..1).
+    void padButtonEvent(PadButton button, bool down);
+    void padAxisEvent(PadAxis axis, float value);
+    /// Set by the window when the device has a touch screen.
+    void setTouchScreen(bool present) { touchScreen_ = present; }
     void setScreenSize(int width, int height) { width_ = width; height_ = height; }
+    /// Pixels per inch of the display; 0 when unknown (headless).
+    void setDpi(float dpi) { dpi_ = dpi; }
+    float dpi() const { return dpi_; }
 
     /// Called once at the start of every frame.
     void beginFrame();
@@ -27,6 +35,12 @@ public:
     bool keyHeld(Key k) const { return held_[index(k)]; }
     const std::vector<Touch>& touches() const { return touches_; }
     float axis(std::string_view name) const;
+    bool padDown(PadButton b) const { return padDownThisFrame_[padIndex(b)]; }
+    bool padUp(PadButton b) const { return padUpThisFrame_[padIndex(b)]; }
+    bool padHeld(PadButton b) const { return padHeld_[padIndex(b)]; }
+    float padAxis(PadAxis a) const { return padAxes_[static_cast<size_t>(a)]; }
+    bool padInUse() const { return padInUse_; }
+    bool touchScreen() const { return touchScreen_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -35,7 +49,11 @@ public:
     const std::vector<PointerEdge>& pointerEdges() const { return edgesThisFrame_; }
 
 private:
-    static constexpr int kKeys = 16;
+    static constexpr int kKeys = 32;
+    static constexpr int kPadButtons = 16;
+    static constexpr int kPadAxes = 7;
+    static int padIndex(PadButton b) { return static_cast<int>(b) & (kPadButtons - 1); }
+    struct PadEvent { PadButton button; bool down; };
     static int index(Key k) { return static_cast<int>(k) & (kKeys - 1); }
     struct KeyEvent { Key key; bool down; };
 
@@ -43,11 +61,16 @@ private:
     std::vector<PointerEdge> pointerQueue_;
     std::vector<PointerEdge> edgesThisFrame_;
     std::array<bool, kKeys> held_{}, downThisFrame_{}, upThisFrame_{};
+    std::vector<PadEvent> padQueue_;
+    std::array<bool, kPadButtons> padHeld_{}, padDownThisFrame_{}, padUpThisFrame_{};
+    std::array<float, kPadAxes> padAxes_{};
+    bool padInUse_ = false, touchScreen_ = false;
     std::vector<Touch> touches_;
     struct Held { int id; Vec2 point; bool fresh; bool ended; };
     std::vector<Held> pointers_;
     std::vector<std::pair<std::string, float>> axes_;
     int width_ = 1280, height_ = 720;
+    float dpi_ = 0;
 };
 
 }  // namespace straddle

@@ -1,5 +1,7 @@
 #include "engine/log.h"
 
+#include <algorithm>
+
 #include "engine/runtime.h"
 #include "platform/engine.h"
 
@@ -7,6 +9,63 @@ namespace straddle {
 
 namespace {
 constexpr size_t kRecentLines = 4000;  // tests look back a few hundred lines at most
+constexpr size_t kMaxMessage = 4096;   // bytes of a printed message; the rest is cut with a note
+
+void appendEscaped(std::string& out, unsigned char c) {
+    static const char hex[] = "0123456789abcdef";
+    out += '\\';
+    out += 'x';
+    out += hex[c >> 4];
+    out += hex[c & 15];
+}
+
+/// Bytes of the UTF-8 character at `at` (1 for a byte that starts none), so a cut never splits one.
+size_t characterLength(std::string_view text, size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    size_t n = lead >= 0xf0 && lead < 0xf8 ? 4 : lead >= 0xe0 && lead < 0xf0 ? 3 : lead >= 0xc0 && lead < 0xe0 ? 2 : 1;
+    if (at + n > text.size()) return 1;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xc0) != 0x80) return 1;
+    return n;
+}
+}  // namespace
+
+std::string printableMessage(std::string_view message) {
+    // Text from scene files and remote answers ends up here: a newline in it must not start what
+    // looks like another line of ours, and a terminal must not act on control codes in it.
+    bool plain = message.size() <= kMaxMessage &&
+                 std::none_of(message.begin(), message.end(), [](char ch) {
+                     auto c = static_cast<unsigned char>(ch);
+                     return c < 0x20 || c == 0x7f || c == 0xc2;
+                 });
+    if (plain) return std::string(message);  // nearly every message
+    std::string out;
+    out.reserve(std::min(message.size(), kMaxMessage) + 8);
+    size_t i = 0;
+    while (i < message.size()) {
+        auto c = static_cast<unsigned char>(message[i]);
+        std::string piece;
+        size_t used = 1;
+        if (c == '\n') piece = "\\n";
+        else if (c == '\r') piece = "\\r";
+        else if (c == '\t') piece = "\\t";
+        else if (c < 0x20 || c == 0x7f) appendEscaped(piece, c);
+        else if (c == 0xc2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(message[i + 1]) <= 0x9f) {
+            // The C1 controls (U+0080..U+009F) in UTF-8.
+            appendEscaped(piece, c);
+            appendEscaped(piece, static_cast<unsigned char>(message[i + 1]));
+            used = 2;
+        } else {
+            used = characterLength(message, i);
+            piece.assign(message.substr(i, used));
+        }
+        if (out.size() + piece.size() > kMaxMessage) break;
+        out += piece;
+        i += used;
+    }
+    if (i < message.size()) out += " [message cut from " + std::to_string(message.size()) + " bytes]";
+    return out;
 }
 
 LogSink& LogSink::get() {
@@ -14,7 +73,9 @@ LogSink& LogSink::get() {
     return sink;
 }
 
-void LogSink::write(char level, std::string_view message) {
+void LogSink::write(char level, std::string_view raw) {
+    std::string printed = printableMessage(raw);
+    std::string_view message = printed;
     Runtime* rt = Runtime::current();
     long long frame = rt ? rt->frameNumber() : 0;
     char prefix[32];
@@ -32,7 +93,9 @@ void LogSink::write(char level, std::string_view message) {
         std::fputc('\n', file_);
         std::fflush(file_);
     }
-    seen_.insert(std::string(message));
+    seen_.insert(printed);
+    // expect-log and tests may name the text as the game gave it, control characters and all.
+    if (raw.size() <= kMaxMessage && raw != message) seen_.insert(std::string(raw));
     if (recent_.size() >= kRecentLines) recent_.erase(recent_.begin(), recent_.begin() + kRecentLines / 2);
     recent_.push_back(std::string(1, level) + " " + std::string(message));
     if (level == 'E') ++errors_;

@@ -1,6 +1,7 @@
 #pragma once
 // The log: "I 000123 message" / "E 000123 message" to stdout and, when set, a file. It also
-// remembers which messages appeared, for the automation script's expect-log and for tests.
+// remembers which messages appeared (as printed), for the automation script's expect-log and
+// for tests.
 
 #include <cstdio>
 #include <mutex>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace straddle {
+
+/// A message as the log prints it: control characters escaped (\\n \\r \\t \\xHH) so that one
+/// message is one line, and cut after 4 KiB with a note of its length.
+std::string printableMessage(std::string_view message);
 
 class LogSink {
 public:

@@ -105,11 +105,16 @@ void GameObject::refreshActivity() {
     for (auto* child : children_) child->refreshActivity();
 }
 
+void GameObject::makeupChanged() {
+    for (GameObject* o = this; o; o = o->parent_) ++o->makeupChanges_;
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy_;
     activeSelf_ = active;
     refreshActivity();
+    makeupChanged();
     bool after = activeInHierarchy_;
     if (before != after)
         if (Runtime* rt = Runtime::current()) rt->activationChanged(*this, after);
@@ -122,11 +127,13 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
     if (parent_) {
+        parent_->makeupChanged();
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    makeupChanged();
     refreshActivity();
     if (keepWorld) {
         transform_.setPosition(pos);
@@ -153,6 +160,7 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 Component* GameObject::attach(std::unique_ptr<Component> component, const TypeInfo* type) {
     component->bind(this, type);
     components_.push_back(std::move(component));
+    makeupChanged();
     return components_.back().get();
 }
 
@@ -191,9 +199,15 @@ std::string_view Component::typeName() const { return type_ ? std::string_view(t
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
+void Component::setEnabledSilently(bool enabled) {
+    enabled_ = enabled;
+    if (object_) object_->makeupChanged();
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->makeupChanged();
     if (Runtime* rt = Runtime::current()) rt->componentEnabledChanged(*this);
 }
 

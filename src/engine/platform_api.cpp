@@ -1,6 +1,7 @@
 // The engine.h functions, routed to the current runtime.
 #include <algorithm>
 
+#include "engine/address_check.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_loader.h"
@@ -127,12 +128,7 @@ void setTargetFrameRate(int fps) { rt().targetFrameRate = fps; }
 int targetFrameRate() { return rt().targetFrameRate; }
 void openUrl(std::string_view address) {
     Log::info("open-url " + std::string(address));
-    auto scheme = address.substr(0, address.find(':'));
-    bool allowed = address.find(':') != std::string_view::npos &&
-                   (scheme == "http" || scheme == "https" || scheme == "market");
-    for (char ch : address)
-        if (static_cast<unsigned char>(ch) < 0x20) allowed = false;  // no control characters
-    if (!allowed) {
+    if (!openableAddress(address)) {
         Log::error("open-url refused: " + std::string(address));
         return;
     }
@@ -153,6 +149,7 @@ std::string_view platform() {
 #endif
 }
 bool headless() { return rt().options().headless; }
+bool debugKeys() { return rt().options().debugKeys; }
 void onBackground(std::function<void()> handler) { rt().backgroundHandler = std::move(handler); }
 void enterBackground() {
     Runtime& r = rt();

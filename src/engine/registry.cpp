@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace straddle {
@@ -96,7 +97,8 @@ namespace detail {
 bool readFloats(const FieldValue& v, float* out, size_t n) {
     if (v.kind != FieldValue::Kind::Array || v.items.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!v.items[i].isNumber()) return false;
+        // Past a float's range the conversion would be undefined.
+        if (!v.items[i].isNumber() || std::abs(v.items[i].number) > std::numeric_limits<float>::max()) return false;
         out[i] = static_cast<float>(v.items[i].number);
     }
     return true;

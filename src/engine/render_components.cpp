@@ -1,6 +1,10 @@
 // Registration of the renderer's data components; the window's renderer reads them.
 #include "platform/render.h"
 
+#include <algorithm>
+
+#include "platform/object.h"
+
 namespace straddle {
 
 STRADDLE_REGISTER(Camera) {
@@ -13,6 +17,9 @@ STRADDLE_REGISTER(Camera) {
 
 STRADDLE_REGISTER(MeshRenderer) {
     type.field("mesh", &MeshRenderer::mesh);
+    type.field("model", &MeshRenderer::model);
+    type.field("node", &MeshRenderer::node);
+    type.field("surface", &MeshRenderer::surface);
     type.field("size", &MeshRenderer::size);
     type.field("offset", &MeshRenderer::offset);
     type.field("rotation", &MeshRenderer::rotation);
@@ -20,6 +27,25 @@ STRADDLE_REGISTER(MeshRenderer) {
     type.field("texture", &MeshRenderer::texture);
     type.field("shininess", &MeshRenderer::shininess);
     type.field("castShadows", &MeshRenderer::castShadows);
+}
+
+STRADDLE_REGISTER(Telescope) {
+    type.field("foot", &Telescope::foot);
+    type.field("top", &Telescope::top);
+    type.field("stageLength", &Telescope::stageLength);
+}
+
+void Telescope::onLateUpdate() {
+    const auto& stages = gameObject().children();
+    if (!foot || stages.empty()) return;
+    // The reach from the top mount down to the foot, in the ram's own axes (it hangs straight).
+    Vec3 local = gameObject().transform().inverseTransformPoint(foot->transform().position());
+    float reach = std::max(top - local.y, stageLength);
+    float spread = (reach - stageLength) / static_cast<float>(stages.size());
+    for (size_t i = 0; i < stages.size(); ++i) {
+        float drop = spread * static_cast<float>(i + 1);
+        stages[i]->transform().setLocalPosition({0, top - drop, 0});
+    }
 }
 
 STRADDLE_REGISTER(Light) {

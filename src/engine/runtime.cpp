@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
-#include <fstream>
+#include <chrono>
 #include <ctime>
+#include <fstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#include <nlohmann/json.hpp>
-
 #include "engine/log.h"
+#include "engine/scene_json.h"
 #include "engine/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
@@ -21,10 +21,8 @@ namespace straddle {
 namespace {
 Runtime* g_current = nullptr;
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+double profileClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 constexpr double kMaxFrame = 0.25;
 
@@ -73,6 +71,7 @@ GameObject* Scene::byId(std::string_view id) const {
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     assert(!g_current && "only one runtime at a time");
     g_current = this;
+    answers_.setFixedTiming(options_.headless || options_.scripted);
 }
 
 Runtime::~Runtime() {
@@ -97,31 +96,21 @@ std::vector<std::string> Runtime::scanBuild() {
     for (auto& entry : fs::directory_iterator(dir, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    // Only each file's name and build index are read; a scene is checked whole when it is loaded.
     for (auto& file : files) {
-        std::ifstream in(file);
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            errors.push_back(file.string() + ": not a JSON object");
+        SceneHeader header;
+        std::string why;
+        if (!readSceneHeader(file.string(), header, why)) {
+            errors.push_back(file.string() + ": " + why);
             continue;
         }
-        auto idx = j.find("buildIndex");
-        auto name = j.find("name");
-        if (idx == j.end() || !idx->is_number_integer()) {
-            errors.push_back(file.string() + ": missing build index");
+        if (!sceneFile(header.buildIndex).empty()) {
+            errors.push_back(file.string() + ": build index " + std::to_string(header.buildIndex) + " is taken by " +
+                             sceneFile(header.buildIndex));
             continue;
         }
-        if (name == j.end() || !name->is_string()) {
-            errors.push_back(file.string() + ": missing scene name");
-            continue;
-        }
-        int index = idx->get<int>();
-        if (!sceneFile(index).empty()) {
-            errors.push_back(file.string() + ": build index " + std::to_string(index) + " is taken by " +
-                             sceneFile(index));
-            continue;
-        }
-        build_.emplace_back(index, file.string());
-        names_.emplace_back(name->get<std::string>(), index);
+        build_.emplace_back(header.buildIndex, file.string());
+        names_.emplace_back(header.name, header.buildIndex);
     }
     return errors;
 }
@@ -148,20 +137,23 @@ bool Runtime::loadSceneNow(std::string_view name) {
 }
 
 bool Runtime::loadSceneNow(int buildIndex) {
+    loadErrors_.clear();
     std::string file = sceneFile(buildIndex);
     if (file.empty()) {
-        Log::error("no scene at build index " + std::to_string(buildIndex));
+        loadErrors_.push_back("no scene at build index " + std::to_string(buildIndex));
+        Log::error(loadErrors_.back());
         return false;
     }
     // The old scene goes before the new one is built, so the two never take memory together.
-    // Every scene was checked before the game started; should a file have been broken since,
-    // the scene that was running is built again and the game goes on there.
+    // The load checks the whole file; when it finds errors, the scene that was running is built
+    // again and the game goes on there.
     int previous = scene_ ? scene_->buildIndex() : -1;
     unloadScene();
     SceneLoader loader(options_.assetsDir);
     SceneLoadResult result = loader.loadScene(file);
     if (!result.errors.empty()) {
         for (auto& e : result.errors) Log::error(e);
+        loadErrors_ = std::move(result.errors);
         if (previous >= 0 && previous != buildIndex) {
             SceneLoadResult back = loader.loadScene(sceneFile(previous));
             if (back.scene) adoptScene(std::move(back.scene));
@@ -363,7 +355,7 @@ void Runtime::runPhysicsSteps() {
     physicsDebt_ += gameDelta_;
     int steps = 0;
     while (physicsDebt_ >= physicsStep_ - 1e-9 && steps < options_.maxPhysicsStepsPerFrame) {
-        double started = profile ? threadCpuSeconds() : 0;
+        double started = profile ? profileClock() : 0;
         inPhysicsStep_ = true;
         size_t n = physicsSteps_.size();
         for (size_t i = 0; i < n && i < physicsSteps_.size(); ++i) {
@@ -376,7 +368,7 @@ void Runtime::runPhysicsSteps() {
         physicsDebt_ -= physicsStep_;
         ++steps;
         if (profile) {
-            physicsCpuSeconds += threadCpuSeconds() - started;
+            physicsSeconds += profileClock() - started;
             ++physicsSteps;
         }
     }
@@ -385,7 +377,7 @@ void Runtime::runPhysicsSteps() {
 }
 
 void Runtime::frame(double realDelta) {
-    double started = profile ? threadCpuSeconds() : 0;
+    double started = profile ? profileClock() : 0;
     realDelta = std::clamp(realDelta, 0.0, kMaxFrame);
     ++frame_;
     input_.beginFrame();
@@ -397,6 +389,7 @@ void Runtime::frame(double realDelta) {
     scheduler_.realNow = realClock_;
     scheduler_.frameNow = frame_.load();
 
+    answers_.deliver(frame_.load());
     for (auto& pump : hooks_.framePumps) pump();
     if (hooks_.pointerInput) hooks_.pointerInput();
     runPhysicsSteps();
@@ -407,7 +400,7 @@ void Runtime::frame(double realDelta) {
     if (hooks_.render) hooks_.render();
     performPendingLoad();
     if (profile) {
-        frameCpuSeconds += threadCpuSeconds() - started;
+        frameSeconds += profileClock() - started;
         ++profiledFrames;
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/answer_gate.h"
 #include "engine/input_state.h"
 #include "engine/scheduler.h"
 #include "platform/object.h"
@@ -39,6 +40,8 @@ struct RuntimeOptions {
     std::string dataDir;         ///< settings.db and caches
     bool headless = true;
     int maxPhysicsStepsPerFrame = 4;
+    bool scripted = false;       ///< driven by a script (in a window too): services answer on fixed frames
+    bool debugKeys = false;      ///< the vehicle kit's switch and reset keys work even where a scene turned them off
 };
 
 /// Hooks the runtime calls into subsystems that live elsewhere in the engine.
@@ -65,6 +68,8 @@ public:
     RuntimeHooks& hooks() { return hooks_; }
     InputState& input() { return input_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// Where the outside services' answers reach the game (fixed timing when headless or scripted).
+    AnswerGate& answers() { return answers_; }
 
     /// Reads the build table from assets/scenes. Returns the errors found (empty when fine).
     std::vector<std::string> scanBuild();
@@ -75,6 +80,8 @@ public:
     /// Loads a scene now (start-up and tests); false with an error line when it fails.
     bool loadSceneNow(int buildIndex);
     bool loadSceneNow(std::string_view name);
+    /// Why the last loadSceneNow failed (the error lines it logged); empty after a success.
+    const std::vector<std::string>& lastLoadErrors() const { return loadErrors_; }
     /// Installs an already built scene (tests) and wakes its objects.
     void adoptScene(std::unique_ptr<Scene> scene);
     void requestLoad(int buildIndex);
@@ -100,10 +107,11 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
-    /// CPU seconds spent in whole frames and in physics steps (simulation and its call-ins),
-    /// counted only while `profile` is set; for benchmarks.
+    /// Seconds spent in whole frames and in physics steps (simulation and its call-ins) on the
+    /// monotonic clock, counted only while `profile` is set; for benchmarks. Not the thread's CPU
+    /// clock: reading that is a system call, on some machines dearer than a headless frame.
     bool profile = false;
-    double frameCpuSeconds = 0, physicsCpuSeconds = 0;
+    double frameSeconds = 0, physicsSeconds = 0;
     long long profiledFrames = 0, physicsSteps = 0;
 
     /// When set, App::platform() reports it (tests of the Android-only paths on a desktop).
@@ -144,10 +152,12 @@ private:
     RuntimeHooks hooks_;
     InputState input_;
     Scheduler scheduler_;
+    AnswerGate answers_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<GameObject>> persistent_;
     std::vector<std::pair<int, std::string>> build_;  // index, file
     std::vector<std::pair<std::string, int>> names_;  // scene name, index
+    std::vector<std::string> loadErrors_;
 
     std::vector<Component*> updates_, lateUpdates_, physicsSteps_, starts_;
 

@@ -12,7 +12,12 @@
 //           "overrides": {"<prefab-local id>": {<object keys>, "components": {"T": {FIELD: VALUE}}}}}
 // Ids inside an instance become "<instance id>.<prefab-local id>"; the prefab's root takes the
 // instance id. References inside a prefab resolve within the instance.
+//
+// Limits, each an error naming the file and object: 64 MiB a file (checked before reading),
+// objects 64 deep (through children, prefabs and parent references), field values 32 deep,
+// prefabs 8 deep, 200,000 objects a load. A load reads each prefab file once.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +44,12 @@ public:
                             std::vector<std::string>& errors);
     /// Checks every scene and prefab of the assets folder, and the build table.
     std::vector<std::string> checkAll();
+    /// Prefab files given as text by name, taken before the assets folder's (the fuzzer's own).
+    void givePrefabs(std::map<std::string, std::string> texts) { prefabTexts_ = std::move(texts); }
 
 private:
     std::string assetsDir_;
+    std::map<std::string, std::string> prefabTexts_;
 };
 
 }  // namespace straddle

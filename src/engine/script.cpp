@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene_json.h"
 #include "engine/ui_layout.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -23,13 +26,15 @@ namespace {
 struct Shape { int min, max; };  // argument counts
 const std::map<std::string, Shape> kCommands = {
     {"frames", {1, 1}},        {"seconds", {1, 1}},       {"click", {1, 1}},         {"press", {1, 1}},
-    {"release", {1, 1}},       {"touch-down", {2, 2}},    {"touch-up", {2, 2}},      {"key", {2, 2}},
+    {"release", {1, 1}},       {"touch-down", {2, 3}},    {"touch-up", {2, 3}},      {"key", {2, 2}},
     {"call", {3, 4}},          {"set-int", {2, 2}},       {"set-float", {2, 2}},     {"set-string", {2, 2}},
     {"delete-key", {1, 1}},    {"load", {1, 1}},          {"teleport", {4, 5}},      {"teleport-to", {2, 3}},
     {"expect-log", {1, 1}},    {"expect-no-log", {1, 1}}, {"expect-active", {2, 2}}, {"expect-enabled", {3, 3}},
     {"expect-field", {4, 4}},  {"expect-text", {2, 2}},   {"expect-int", {2, 2}},    {"expect-string", {2, 2}},
     {"expect-float", {2, 2}},  {"expect-scene", {1, 1}},  {"expect-time-scale", {1, 1}},
     {"screenshot", {1, 1}},    {"quit", {0, 0}},
+    {"pad-down", {1, 1}},      {"pad-up", {1, 1}},        {"pad-axis", {2, 2}},
+    {"log-position", {1, 1}},  {"expect-position", {5, 5}}, {"say", {1, 1}},
 };
 
 bool splitLine(const std::string& line, std::vector<std::string>& out, std::string& error) {
@@ -83,6 +88,8 @@ long long toInt(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 
 
 bool isBool(const std::string& s) { return s == "true" || s == "false"; }
 
+std::optional<FieldValue> parseExpected(const std::string& text);
+
 std::string checkArgs(const ScriptCommand& c) {
     auto num = [&](size_t i) { double d; return parseNumber(c.args[i], d); };
     const auto& n = c.name;
@@ -99,9 +106,21 @@ std::string checkArgs(const ScriptCommand& c) {
         if (!parseInt(c.args[1], v) || v < INT32_MIN || v > INT32_MAX) return n + " needs a 32-bit integer";
     } else if (n == "touch-down" || n == "touch-up") {
         if (!num(0) || !num(1)) return n + " needs X and Y in pixels";
+        long long id;
+        if (c.args.size() == 3 && (!parseInt(c.args[2], id) || id < 0 || id > 9))
+            return n + " needs a finger number from 0 to 9 after X and Y";
     } else if (n == "key") {
         if (c.args[0] != "down" && c.args[0] != "up") return "key needs down or up";
         if (Input::keyFromName(c.args[1]) == Key::None) return "unknown key " + c.args[1];
+    } else if (n == "pad-down" || n == "pad-up") {
+        if (Input::padButtonFromName(c.args[0]) == PadButton::None) return "unknown controller button " + c.args[0];
+    } else if (n == "pad-axis") {
+        if (Input::padAxisFromName(c.args[0]) == PadAxis::None) return "unknown controller axis " + c.args[0];
+        if (!num(1) || toNumber(c.args[1]) < -1 || toNumber(c.args[1]) > 1) return "pad-axis needs a value in -1..1";
+    } else if (n == "expect-position") {
+        for (size_t i = 1; i < c.args.size(); ++i)
+            if (!num(i)) return "expect-position needs X Y Z TOL as numbers";
+        if (toNumber(c.args[4]) < 0) return "expect-position needs a tolerance of 0 or more";
     } else if (n == "teleport") {
         for (size_t i = 1; i < c.args.size(); ++i)
             if (!num(i)) return "teleport needs X Y Z [YAW] as numbers";
@@ -111,6 +130,8 @@ std::string checkArgs(const ScriptCommand& c) {
         if (!isBool(c.args[1])) return "expect-active needs true or false";
     } else if (n == "expect-enabled") {
         if (!isBool(c.args[2])) return "expect-enabled needs true or false";
+    } else if (n == "expect-field") {
+        if (!parseExpected(c.args[3])) return "expect-field VALUE nests deeper than " + std::to_string(kMaxValueDepth) + " levels";
     }
     return "";
 }
@@ -154,21 +175,29 @@ bool sameValue(const FieldValue& actual, const FieldValue& wanted) {
     return actual.describe() == wanted.describe();
 }
 
-FieldValue parseExpected(const std::string& text) {
+/// The value an expect-field compares with; none when it nests deeper than a scene's field value may.
+std::optional<FieldValue> parseExpected(const std::string& text) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || j.is_object()) return FieldValue::of(text);
-    std::function<FieldValue(const nlohmann::json&)> conv = [&](const nlohmann::json& x) -> FieldValue {
+    bool tooDeep = false;
+    std::function<FieldValue(const nlohmann::json&, int)> conv = [&](const nlohmann::json& x, int depth) -> FieldValue {
         if (x.is_boolean()) return FieldValue::of(x.get<bool>());
         if (x.is_number()) return FieldValue::of(x.get<double>());
         if (x.is_string()) return FieldValue::of(x.get<std::string>());
         if (x.is_array()) {
+            if (depth >= kMaxValueDepth) tooDeep = true;
             std::vector<FieldValue> items;
-            for (auto& e : x) items.push_back(conv(e));
+            for (auto& e : x) {
+                if (tooDeep) break;
+                items.push_back(conv(e, depth + 1));
+            }
             return FieldValue::array(std::move(items));
         }
         return FieldValue::null();
     };
-    return conv(j);
+    FieldValue v = conv(j, 0);
+    if (tooDeep) return std::nullopt;
+    return v;
 }
 
 OpArg parseArg(const std::string& s) {
@@ -267,9 +296,31 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         if (GameObject* o = object(a[0]))
             if (auto* b = o->getComponent<Button>()) b->release();
     } else if (n == "touch-down" || n == "touch-up") {
-        rt_.input().touchEvent(0, {toFloat(a[0]), toFloat(a[1])}, n == "touch-down");
+        int finger = a.size() == 3 ? static_cast<int>(toInt(a[2])) : 0;
+        rt_.input().touchEvent(finger, {toFloat(a[0]), toFloat(a[1])}, n == "touch-down");
     } else if (n == "key") {
         rt_.input().keyEvent(Input::keyFromName(a[1]), a[0] == "down");
+    } else if (n == "pad-down" || n == "pad-up") {
+        rt_.input().padButtonEvent(Input::padButtonFromName(a[0]), n == "pad-down");
+    } else if (n == "pad-axis") {
+        rt_.input().padAxisEvent(Input::padAxisFromName(a[0]), toFloat(a[1]));
+    } else if (n == "say") {
+        Log::info("say: " + a[0]);
+    } else if (n == "log-position" || n == "expect-position") {
+        GameObject* o = object(a[0]);
+        if (!o) return 0;
+        Vec3 p = o->transform().position();
+        char text[160];
+        std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
+        if (n == "log-position") {
+            Log::info("position " + a[0] + " " + text);
+        } else {
+            Vec3 want{toFloat(a[1]), toFloat(a[2]), toFloat(a[3])};
+            Vec3 d = p - want;
+            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > toFloat(a[4]))
+                fail(c, "expected " + a[0] + " within " + a[4] + " m of " + a[1] + " " + a[2] + " " + a[3] +
+                            ", found " + text);
+        }
     } else if (n == "call") {
         GameObject* o = object(a[0]);
         std::string why;
@@ -327,7 +378,7 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         const FieldInfo* f = comp->type().field(a[2]);
         if (!f) { fail(c, a[1] + " has no field " + a[2]); return 0; }
         FieldValue actual = f->get(*comp);
-        if (!sameValue(actual, parseExpected(a[3])))
+        if (!sameValue(actual, *parseExpected(a[3])))
             fail(c, "expected " + a[0] + " " + a[1] + "." + a[2] + " = " + a[3] + ", found " + actual.describe());
     } else if (n == "expect-text") {
         GameObject* o = object(a[0]);

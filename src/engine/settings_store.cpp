@@ -1,6 +1,7 @@
 #include "engine/settings_store.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +15,7 @@ namespace straddle {
 namespace {
 SettingsStore* g_store = nullptr;
 constexpr int kInt = 0, kFloat = 1, kString = 2;
+constexpr int kSkippedRowsLogged = 10;  // a file full of strange rows gets a count, not a line each
 }  // namespace
 
 SettingsStore* SettingsStore::current() { return g_store; }
@@ -25,15 +27,17 @@ SettingsStore::SettingsStore(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     std::string path = (fs::path(dataDir) / "settings.db").string();
-    int rc = open(path);
-    if (rc == SQLITE_OK) rc = loadAll();
+    std::string problem;
+    int rc = start(path, problem);
     if (rc == SQLITE_OK) return;
     closeDb();
     values_.clear();
-    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
-        // Damaged: keep the file for whoever wants to look at it, start afresh beside it.
-        moveAside(path, sqlite3_errstr(rc));
-        if (open(path) == SQLITE_OK && loadAll() == SQLITE_OK) return;
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == kNotOurs) {
+        // Damaged, or a layout we did not write (and could not save into): keep the file for
+        // whoever wants to look at it, start afresh beside it.
+        moveAside(path, rc == kNotOurs ? "is not laid out as ours (" + problem + ")"
+                                       : std::string("is unreadable (") + sqlite3_errstr(rc) + ")");
+        if (start(path, problem) == SQLITE_OK) return;
         closeDb();
         values_.clear();
     } else if (readWithoutWriting(path)) {
@@ -43,6 +47,16 @@ SettingsStore::SettingsStore(const std::string& dataDir) {
         return;
     }
     Log::error("settings: cannot open " + path + "; progress is kept in memory only");
+}
+
+int SettingsStore::start(const std::string& path, std::string& problem) {
+    if (int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr))
+        return rc & 0xff;
+    sqlite3_busy_timeout(db_, 2000);
+    // Looked at before anything is written, so that a file that is not ours stays as it was.
+    if (int rc = inspect(problem)) return rc;
+    if (int rc = prepareWrites()) return rc;
+    return loadAll();
 }
 
 bool SettingsStore::readWithoutWriting(const std::string& path) {
@@ -63,7 +77,9 @@ bool SettingsStore::readWithoutWriting(const std::string& path) {
     uri += "?immutable=1";
     for (auto [name, flags] : {std::pair{path, SQLITE_OPEN_READONLY},
                                std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
-        bool ok = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK && loadAll() == SQLITE_OK;
+        std::string problem;
+        bool ok = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK && inspect(problem) == SQLITE_OK &&
+                  loadAll() == SQLITE_OK;
         closeDb();
         if (ok) return true;
         values_.clear();
@@ -76,15 +92,11 @@ SettingsStore::~SettingsStore() {
     if (g_store == this) g_store = nullptr;
 }
 
-int SettingsStore::open(const std::string& path) {
-    if (int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr))
-        return rc & 0xff;
-    sqlite3_busy_timeout(db_, 2000);
+int SettingsStore::prepareWrites() {
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
         "PRAGMA cache_size=-256;"  // a few hundred small rows: no need for the 2 MB default
-
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
         " ivalue INTEGER, fvalue REAL, svalue TEXT);";
     if (int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr)) return rc & 0xff;
@@ -97,30 +109,95 @@ int SettingsStore::open(const std::string& path) {
     return SQLITE_OK;
 }
 
-int SettingsStore::loadAll() {
+int SettingsStore::inspect(std::string& problem) {
     sqlite3_stmt* q = nullptr;
     if (int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q, nullptr)) return rc & 0xff;
     int rc = sqlite3_step(q);
-    bool ok = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
+    auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0)) : nullptr;
+    bool ok = verdict && std::string(verdict) == "ok";
     sqlite3_finalize(q);
     if (!ok) return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc & 0xff;
-    if (int prc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM settings", -1, &q, nullptr))
-        return prc & 0xff;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
-        switch (sqlite3_column_int(q, 1)) {
-            case kInt: values_[key] = static_cast<std::int32_t>(sqlite3_column_int(q, 2)); break;
-            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(q, 3)); break;
-            case kString: {
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 4));
-                values_[key] = std::string(text ? text : "");
-                break;
-            }
-            default: break;  // a kind from a newer version: ignored, left in the file
-        }
+    return schemaProblem(problem);
+}
+
+int SettingsStore::schemaProblem(std::string& problem) {
+    // Every build of the game has made the table with exactly this statement, and nothing else
+    // under that name: any other layout, index or trigger is another program's, and could let in
+    // rows we cannot read or refuse every write.
+    static const std::string kOurs =
+        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, fvalue REAL,"
+        " svalue TEXT)";
+    sqlite3_stmt* q = nullptr;
+    if (int rc = sqlite3_prepare_v2(db_,
+                                    "SELECT type, name, sql FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE"
+                                    " OR tbl_name = 'settings' COLLATE NOCASE",
+                                    -1, &q, nullptr))
+        return rc & 0xff;
+    int rc;
+    problem.clear();
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW && problem.empty()) {
+        auto text = [&](int column) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+            return std::string(t ? t : "");
+        };
+        std::string type = text(0), name = text(1), sql = text(2);
+        if (type == "table" && name == "settings" && sql == kOurs) continue;
+        if (type == "index" && name == "sqlite_autoindex_settings_1" && sql.empty()) continue;  // our key's
+        if (type == "table" && name == "settings") problem = "its settings table has another layout";
+        else if (type == "table" || type == "view") problem = "it has a " + type + " named " + name;
+        else problem = "it has the " + type + " " + name + " on the settings table";
     }
     sqlite3_finalize(q);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc & 0xff;
+    return problem.empty() ? SQLITE_OK : kNotOurs;
+}
+
+int SettingsStore::loadAll() {
+    sqlite3_stmt* q = nullptr;
+    if (int prc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM settings", -1, &q, nullptr))
+        return prc & 0xff;
+    int rc, skipped = 0;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        std::string why = readRow(q);
+        if (why.empty()) continue;
+        // Left in the file: a newer build may know what to do with it.
+        if (++skipped <= kSkippedRowsLogged) Log::error("settings: skipped a saved value: " + why);
+    }
+    if (skipped > kSkippedRowsLogged)
+        Log::error("settings: skipped " + std::to_string(skipped - kSkippedRowsLogged) + " more saved values");
+    sqlite3_finalize(q);
     return rc == SQLITE_DONE ? SQLITE_OK : rc & 0xff;
+}
+
+std::string SettingsStore::readRow(sqlite3_stmt* q) {
+    // Text is taken by its length: a NUL inside a saved string is part of it.
+    auto text = [&](int column) {
+        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+        return std::string(t ? t : "", t ? static_cast<size_t>(sqlite3_column_bytes(q, column)) : 0);
+    };
+    if (sqlite3_column_type(q, 0) != SQLITE_TEXT) return "a row whose key is not a text";
+    std::string key = text(0);
+    std::string named = "\"" + key + "\" ";
+    if (sqlite3_column_type(q, 1) != SQLITE_INTEGER) return named + "has no kind";
+    sqlite3_int64 kind = sqlite3_column_int64(q, 1);
+    int valueType = sqlite3_column_type(q, kind == kInt ? 2 : kind == kFloat ? 3 : 4);
+    switch (kind) {
+        case kInt: {
+            sqlite3_int64 v = sqlite3_column_int64(q, 2);
+            if (valueType != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) return named + "is not a 32-bit whole number";
+            values_[key] = static_cast<std::int32_t>(v);
+            return {};
+        }
+        case kFloat:
+            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return named + "is not a number";
+            values_[key] = static_cast<float>(sqlite3_column_double(q, 3));
+            return {};
+        case kString:
+            if (valueType != SQLITE_TEXT) return named + "is not a text";
+            values_[key] = text(4);
+            return {};
+        default: return named + "is of kind " + std::to_string(kind) + ", unknown to this version";
+    }
 }
 
 void SettingsStore::moveAside(const std::string& path, const std::string& why) {
@@ -130,15 +207,18 @@ void SettingsStore::moveAside(const std::string& path, const std::string& why) {
     std::string aside = path + ".damaged-" + std::to_string(stamp);
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
+    // A second damaged file within the same second must not replace the first.
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+        aside = path + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
         if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
     }
     if (ec)
-        Log::error("settings: " + path + " is unreadable (" + why + ") and could not be moved aside: " + ec.message());
+        Log::error("settings: " + path + " " + why + " and could not be moved aside: " + ec.message());
     else
-        Log::error("settings: " + path + " is unreadable (" + why + "); moved to " + aside + ", starting with defaults");
+        Log::error("settings: " + path + " " + why + "; moved to " + aside + ", starting with defaults");
 }
 
 void SettingsStore::closeDb() {

@@ -1,9 +1,11 @@
 #pragma once
 // The saved settings on SQLite (settings.db under the data dir). Every value is cached in
 // memory; each write is its own committed transaction with full sync, so it is on disk when
-// the call returns. A damaged database is moved aside, never deleted, and the game goes on with
-// defaults. One that is sound but cannot be written (a full disk, say) is left alone: its values
-// are read, and progress made this session is kept in memory only.
+// the call returns. A damaged database, or one whose settings table is not laid out as ours, is
+// moved aside, never deleted, and the game goes on with defaults. One that is sound but cannot be
+// written (a full disk, say) is left alone: its values are read, and progress made this session
+// is kept in memory only. A row that cannot be read is skipped with an error line and left in
+// the file.
 
 #include <cstdint>
 #include <string>
@@ -33,9 +35,16 @@ public:
     bool persistent() const { return db_ != nullptr; }
 
 private:
-    /// Both return the SQLite result code of the step that failed, or SQLITE_OK.
-    int open(const std::string& path);
+    /// The SQLite result code of the step that failed (kNotOurs: a layout we did not write, with
+    /// `problem` saying how), or SQLITE_OK.
+    static constexpr int kNotOurs = 1000;
+    int start(const std::string& path, std::string& problem);
+    int inspect(std::string& problem);
+    int schemaProblem(std::string& problem);
+    int prepareWrites();
     int loadAll();
+    /// Takes one saved row into memory; otherwise says why it cannot be read.
+    std::string readRow(sqlite3_stmt* row);
     bool readWithoutWriting(const std::string& path);
     void moveAside(const std::string& path, const std::string& why);
     void closeDb();

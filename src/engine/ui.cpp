@@ -155,6 +155,7 @@ void Button::release() {
 namespace {
 struct Box { float x, y, w, h; };  // bottom-left origin, screen pixels
 
+
 Canvas* canvasOf(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
         if (auto* c = p->getComponent<Canvas>()) return c;
@@ -164,6 +165,17 @@ Canvas* canvasOf(const GameObject& o) {
 float canvasScale(const Canvas& c, int w, int h) {
     // Half width, half height, as a geometric mean: a wide phone and a tall tablet both fit.
     return std::sqrt((w / c.referenceWidth) * (h / c.referenceHeight));
+}
+
+/// A button smaller than a fingertip on this display grows about its centre to 9 mm a side.
+Box atLeastFingerSized(Box b) {
+    Runtime* rt = Runtime::current();
+    float dpi = rt ? rt->input().dpi() : 0;
+    if (dpi <= 0) return b;
+    float least = UI::kFingerMillimetres / 25.4f * dpi;
+    if (b.w < least) { b.x -= (least - b.w) / 2; b.w = least; }
+    if (b.h < least) { b.y -= (least - b.h) / 2; b.h = least; }
+    return b;
 }
 
 Box layout(const GameObject& o, int w, int h) {
@@ -178,7 +190,9 @@ Box layout(const GameObject& o, int w, int h) {
     float bw = (ax1 - ax0) + r->size.x * s, bh = (ay1 - ay0) + r->size.y * s;
     float px = ax0 + (ax1 - ax0) * r->pivot.x + r->position.x * s;
     float py = ay0 + (ay1 - ay0) * r->pivot.y + r->position.y * s;
-    return {px - bw * r->pivot.x, py - bh * r->pivot.y, bw, bh};
+    Box box{px - bw * r->pivot.x, py - bh * r->pivot.y, bw, bh};
+    if (o.getComponent<Button>()) box = atLeastFingerSized(box);
+    return box;
 }
 
 void collect(GameObject& o, std::vector<GameObject*>& out) {
@@ -204,6 +218,13 @@ std::vector<GameObject*> uiDrawList() {
     std::vector<GameObject*> out;
     for (auto& [_, c] : canvases) collect(*c, out);
     return out;
+}
+
+float uiScaleOf(const GameObject& o) {
+    Runtime* rt = Runtime::current();
+    const Canvas* c = canvasOf(o);
+    if (!rt || !c) return 1.0f;
+    return canvasScale(*c, rt->input().width(), rt->input().height());
 }
 
 namespace UI {

@@ -30,6 +30,9 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
     /// Hands an already checked address to the desktop.
     virtual void openUrl(std::string_view address) = 0;
+    /// Holds the loop to `targetFps` (the display's rate when 0 or less): the swap already does
+    /// where vertical sync works, a precise sleep where it does not.
+    virtual void pace(int targetFps) { (void)targetFps; }
     /// Frame-time percentiles and draw calls, for --stats.
     virtual std::string stats() const = 0;
 };

@@ -18,12 +18,16 @@
 #include <vector>
 
 #include "engine/audio_device.h"
+#include "engine/frame_pacer.h"
 #include "engine/overlays.h"
+#include "engine/render/antialias.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/runtime.h"
 #include "engine/window.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/settings.h"
 
 namespace straddle {
 
@@ -45,22 +49,30 @@ Key keyOf(SDL_Keycode k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
         case SDLK_SPACE: return Key::Space;
         case SDLK_r: return Key::R;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_p: return Key::P;
         default: return Key::None;
     }
 }
 
-Key keyOfButton(Uint8 b) {
+PadButton padButtonOf(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_START: return Key::Return;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PageDown;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PageUp;
-        case SDL_CONTROLLER_BUTTON_Y: return Key::R;
-        default: return Key::None;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return PadButton::None;
     }
 }
 
@@ -87,6 +99,7 @@ public:
     bool screenshot(const std::string& path) override;
     void openUrl(std::string_view address) override;
     std::string stats() const override;
+    void pace(int targetFps) override;
 
 private:
     void handle(const SDL_Event& e, Runtime& rt);
@@ -102,6 +115,9 @@ private:
     bool videoUp_ = false, ttfUp_ = false, controllersUp_ = false;
     std::unique_ptr<render::TextureCache> textures_;
     std::unique_ptr<render::SceneRenderer> scene_;
+    std::unique_ptr<render::Antialias> antialias_;
+    /// The saved option (on unless the player turned it off) and a pass that works here.
+    bool antialiasOn() const { return antialias_->ready() && Settings::getInt(kAntialiasKey, 1) != 0; }
     std::unique_ptr<render::UiRenderer> ui_;
     int width_ = 0, height_ = 0;  // drawable pixels
 
@@ -110,20 +126,27 @@ private:
     bool frameOpen_ = false;
     std::vector<double> frameMs_;
     std::vector<int> drawCalls_;
+    FramePacer pacer_;
+    Clock::duration displayPeriod_ = std::chrono::microseconds(16667);
+    Clock::time_point lastSwap_{};
 
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
     std::set<int> swallowed_;  // pointers whose press went to an overlay
     std::set<Key> heldKeys_;
+    std::set<PadButton> heldPadButtons_;
     bool mouseHeld_ = false;
     Vec2 lastMouse_{};
     bool backgroundHandled_ = false;
+    bool touchScreen_ = false;
+    bool screenshotsOnly_ = false;
 };
 
 SdlWindow::~SdlWindow() {
     ui_.reset();
     scene_.reset();
+    antialias_.reset();
     textures_.reset();
     audio::closeDevice();
     for (auto& [_, p] : pads_) SDL_GameControllerClose(p);
@@ -191,19 +214,30 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
             return false;
         }
     }
-    SDL_GL_SetSwapInterval(1);
+    // A software rasteriser presents without waiting for the display: its frames are paced by
+    // sleeping. Elsewhere the swap waits, unless the first swaps show that it does not.
+    pacer_.setVsyncAsked(SDL_GL_SetSwapInterval(1) == 0 && !softwareRenderer());
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24)
+        displayPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mode.refresh_rate));
+    frameMs_.reserve(1 << 14);
+    drawCalls_.reserve(1 << 14);
     if (TTF_Init() == 0) ttfUp_ = true;
     else Log::error(std::string("text rendering unavailable: ") + TTF_GetError());
 
     textures_ = std::make_unique<render::TextureCache>(o.assetsDir);
     scene_ = std::make_unique<render::SceneRenderer>(*textures_);
     if (!scene_->error().empty()) { error = "renderer: " + scene_->error(); return false; }
+    antialias_ = std::make_unique<render::Antialias>();
     ui_ = std::make_unique<render::UiRenderer>(*textures_, (std::filesystem::path(o.assetsDir) / "fonts").string());
     if (!ui_->error().empty()) { error = "UI renderer: " + ui_->error(); return false; }
 
     std::string why;
     if (!audio::openDevice(o.assetsDir, why)) Log::info("no sound: " + why);
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    touchScreen_ = SDL_GetNumTouchDevices() > 0;
+    const char* draw = std::getenv("STRADDLE_DRAW");
+    screenshotsOnly_ = draw && std::string(draw) == "screenshots";
     return true;
 }
 
@@ -216,6 +250,15 @@ Vec2 SdlWindow::mousePixels(int x, int y) const {
 void SdlWindow::updateSize(Runtime& rt) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     rt.input().setScreenSize(width_, height_);
+    if (touchScreen_) rt.input().setTouchScreen(true);
+    // Drawable pixels per inch: the display's DPI times the drawable-to-window ratio.
+    float ddpi = 0;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        rt.input().setDpi(ddpi * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)));
+    }
 }
 
 bool SdlWindow::pumpEvents(Runtime& rt) {
@@ -287,6 +330,7 @@ void SdlWindow::handle(const SDL_Event& e, Runtime& rt) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+            in.setTouchScreen(true);
             Vec2 p{e.tfinger.x * width_, e.tfinger.y * height_};
             auto it = fingers_.find(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
@@ -320,11 +364,10 @@ void SdlWindow::handle(const SDL_Event& e, Runtime& rt) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) { in.setAxis("Jump", down ? 1.0f : 0.0f); break; }
-            Key k = keyOfButton(e.cbutton.button);
-            if (k == Key::None) break;
-            in.keyEvent(k, down);
-            if (down) heldKeys_.insert(k); else heldKeys_.erase(k);
+            PadButton b = padButtonOf(e.cbutton.button);
+            if (b == PadButton::None) break;
+            in.padButtonEvent(b, down);
+            if (down) heldPadButtons_.insert(b); else heldPadButtons_.erase(b);
             break;
         }
         default:
@@ -350,21 +393,24 @@ void SdlWindow::pointer(Runtime& rt, int id, Vec2 p, bool down) {
 }
 
 void SdlWindow::controllerAxes(Runtime& rt) {
-    // Steering from the left stick; pedal from the triggers (right forward, left back) or the
-    // stick pushed up and down, whichever is pressed further.
-    float steer = 0, pedal = 0;
-    for (auto& [_, pad] : pads_) {
-        float x = stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
-        float y = -stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
-        float triggers = (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) -
-                          SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / 32767.0f;
-        if (std::abs(triggers) < 0.05f) triggers = 0;
-        if (std::abs(x) > std::abs(steer)) steer = x;
-        float p = std::abs(triggers) > std::abs(y) ? triggers : y;
-        if (std::abs(p) > std::abs(pedal)) pedal = p;
+    // Every connected controller counts as one: per axis, the one pushed furthest wins.
+    constexpr std::pair<SDL_GameControllerAxis, PadAxis> kAxes[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LeftX},   {SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LeftY},
+        {SDL_CONTROLLER_AXIS_RIGHTX, PadAxis::RightX}, {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightY},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::TriggerLeft},
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::TriggerRight},
+    };
+    for (auto [sdlAxis, axis] : kAxes) {
+        float value = 0;
+        for (auto& [_, pad] : pads_) {
+            Sint16 raw = SDL_GameControllerGetAxis(pad, sdlAxis);
+            bool trigger = axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight;
+            float v = trigger ? std::clamp(raw / 32767.0f, 0.0f, 1.0f) : stick(raw);
+            if (trigger && v < 0.05f) v = 0;
+            if (std::abs(v) > std::abs(value)) value = v;
+        }
+        if (value != rt.input().padAxis(axis)) rt.input().padAxisEvent(axis, value);
     }
-    rt.input().setAxis("Horizontal", std::clamp(steer, -1.0f, 1.0f));
-    rt.input().setAxis("Vertical", std::clamp(pedal, -1.0f, 1.0f));
 }
 
 void SdlWindow::wentToBackground(Runtime& rt) {
@@ -374,6 +420,8 @@ void SdlWindow::wentToBackground(Runtime& rt) {
     // Let go of whatever was held, so that nothing stays pressed while the player is away.
     for (Key k : heldKeys_) in.keyEvent(k, false);
     heldKeys_.clear();
+    for (PadButton b : heldPadButtons_) in.padButtonEvent(b, false);
+    heldPadButtons_.clear();
     if (mouseHeld_) {
         mouseHeld_ = false;
         pointer(rt, 0, lastMouse_, false);
@@ -389,15 +437,23 @@ void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
     Runtime* previous = Runtime::current();
     (void)previous;
     rt.input().setScreenSize(width_, height_);
-    scene_->draw(width_, height_, counter);
+    GLuint target = antialiasOn() ? antialias_->target(width_, height_) : 0;
+    scene_->draw(width_, height_, counter, target);
+    if (target) antialias_->resolve(width_, height_, counter);
     ui_->draw(width_, height_, counter);
 }
 
 void SdlWindow::render(Runtime& rt) {
     runtime_ = &rt;
+    // Nobody watches an unattended offscreen run (scripts/play without a display): with
+    // STRADDLE_DRAW=screenshots only the screenshots are drawn, each from the state it shows.
+    if (screenshotsOnly_) return;
     render::DrawCounter counter;
     drawFrame(rt, counter);
     SDL_GL_SwapWindow(window_);
+    Clock::time_point swapped = Clock::now();
+    if (lastSwap_ != Clock::time_point{}) pacer_.noteSwapInterval(swapped - lastSwap_, displayPeriod_);
+    lastSwap_ = swapped;
     drawCalls_.push_back(counter.calls);
     if (frameOpen_) {
         frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count());
@@ -428,6 +484,15 @@ bool SdlWindow::screenshot(const std::string& path) {
 void SdlWindow::openUrl(std::string_view address) {
     std::string a(address);
     if (SDL_OpenURL(a.c_str()) != 0) Log::error("open-url failed: " + a + " (" + SDL_GetError() + ")");
+}
+
+void SdlWindow::pace(int targetFps) {
+    Clock::duration period = targetFps > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(1.0 / targetFps))
+                                           : displayPeriod_;
+    // The swap has waited for the display already; a target below its rate still needs the sleep.
+    if (pacer_.vsyncHolds() && period <= displayPeriod_ + std::chrono::microseconds(500)) return;
+    pacer_.wait(period);
 }
 
 std::string SdlWindow::stats() const {

@@ -31,6 +31,7 @@ STRADDLE_REGISTER(PanelsHandler_A22) {
     type.field("zoomSprite", &P::zoomSprite);
     type.field("Loadingpanelll", &P::Loadingpanelll);
     type.field("outerr", &P::outerr);
+    type.field("controlsCard", &P::controlsCard);
     type.field("lvlfail", &P::lvlfail);
     type.field("buttonSound", &P::buttonSound);
     type.field("finalTime", &P::finalTime);
@@ -139,8 +140,18 @@ void PanelsHandler_A22::onUpdate() {
     }
     if (Input::keyDown(Key::Escape)) {
         playButtonSound();
-        if (!missionstart_A22::again) backKeyPause();
+        if (controlsCard && controlsCard->activeInHierarchy()) controlsCard->hide();  // back from the card
+        else if (!missionstart_A22::again) backKeyPause();
+        else if (pausedByPlayer()) Btn_Resume();  // the back key again takes the player back in
     }
+}
+
+bool PanelsHandler_A22::pausedByPlayer() const {
+    // Only the pause dialog itself: a result or an offer is left through its own buttons.
+    if (!paused || !paused->activeInHierarchy()) return false;
+    for (GameObject* other : {timesup, failed, success, gameover, GetMoreNitros, DiagetHealth})
+        if (other && other->activeInHierarchy()) return false;
+    return true;
 }
 
 void PanelsHandler_A22::backKeyPause() {

@@ -32,6 +32,8 @@ class PanelsHandler_A22 : public Component {
     GameObject* Loadingpanelll = nullptr;
     /// The object named "OUTER", found when a dialog opens with the dialog-button delay on.
     GameObject* outerr = nullptr;
+    /// The controls card, which the back key closes before it pauses or resumes anything.
+    GameObject* controlsCard = nullptr;
     AudioClip lvlfail;
     AudioClip buttonSound;
     UIText* finalTime = nullptr;
@@ -80,6 +82,7 @@ private:
     void holdCar();
     void releaseCar();
     void backKeyPause();
+    bool pausedByPlayer() const;
     static void freeze();
     static void unfreeze();
     static void forgetParkedCarHits();

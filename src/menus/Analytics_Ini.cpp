@@ -18,7 +18,7 @@ const char* statusName(Analytics::DependencyStatus status) {
     return "unknown";
 }
 
-/// Runs on whatever thread the answer arrives on; it must not reach the scene, which may be
+/// Runs when the answer arrives, on the frame loop; it must not reach the scene, which may be
 /// gone by then (nothing of this behaviour is captured).
 void dependenciesChecked(Analytics::DependencyStatus status) {
     Analytics::setCollectionEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
-// The analytics service as the game sees it. The dependency check answers asynchronously, and
-// its completion may run on another thread: it may touch only this service and the log.
+// The analytics service as the game sees it. The dependency check answers asynchronously, on
+// the frame loop (at a fixed frame in a scripted run); the scene that asked may be gone by then,
+// so the completion should touch only this service and the log.
 
 #include <functional>
 #include <string>
@@ -10,7 +11,8 @@ namespace straddle::Analytics {
 
 enum class DependencyStatus { Available, Unavailable };
 
-/// Checks (and where it can, repairs) what the service needs; `done` runs later, on any thread.
+/// Checks (and where it can, repairs) what the service needs; `done` runs later, on the frame
+/// loop (on the check's own thread when there is no frame loop at all).
 void checkAndFixDependencies(std::function<void(DependencyStatus)> done);
 /// Turns event collection on or off.
 void setCollectionEnabled(bool enabled);

@@ -95,7 +95,7 @@ public:
     };
     EngineState& engineState() { return state_; }
     void bind(GameObject* object, const TypeInfo* type) { object_ = object; type_ = type; }
-    void setEnabledSilently(bool enabled) { enabled_ = enabled; }
+    void setEnabledSilently(bool enabled);
     void adjustPending(int delta) { pending_ += delta; }
     SequenceRecord*& sequenceList() { return sequences_; }
 

@@ -73,6 +73,8 @@ void quit();
 std::string_view platform();
 /// True when no window exists (tests, automation).
 bool headless();
+/// Started with --debug-keys: the vehicle kit's switch and reset keys keep their kit defaults.
+bool debugKeys();
 /// What the current scene does when the app goes to the background or its window loses focus
 /// (one handler at a time; a scene unload clears it). Empty: nothing happens.
 void onBackground(std::function<void()> handler);

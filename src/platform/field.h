@@ -3,6 +3,8 @@
 // A reference is a string "#id"; it resolves to the object with that id in the same file, or to
 // the component of the field's type on it.
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -96,8 +98,15 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const FieldValue& v, FieldContext&, T& out) {
         if (!v.isNumber()) return false;
-        if constexpr (std::is_integral_v<T>)
-            if (v.number != static_cast<double>(static_cast<long long>(v.number))) return false;
+        // Out of the type's range the conversion itself would be undefined, so it is refused first.
+        if constexpr (std::is_integral_v<T>) {
+            constexpr double limit = static_cast<double>(std::numeric_limits<T>::digits);
+            if (!(v.number >= static_cast<double>(std::numeric_limits<T>::lowest()) && v.number < std::ldexp(1.0, limit)) ||
+                v.number != std::floor(v.number))
+                return false;
+        } else if (std::abs(v.number) > static_cast<double>(std::numeric_limits<T>::max())) {
+            return false;
+        }
         out = static_cast<T>(v.number);
         return true;
     }

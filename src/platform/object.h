@@ -130,10 +130,17 @@ public:
 
     Scene* scene() const { return scene_; }
 
+    /// Counts changes to the make-up of this object's subtree: objects below it shown, hidden,
+    /// attached or detached, components added, enabled or disabled. Lets code that collects
+    /// components from a subtree keep the list until the count moves.
+    unsigned makeupChanges() const { return makeupChanges_; }
+    /// Moves the count of this object and every ancestor.
+    void makeupChanged();
+
     // Engine-side use.
     void setId(std::string id) { id_ = std::move(id); }
     Component* attach(std::unique_ptr<Component> component, const TypeInfo* type);
-    void setActiveSilently(bool active) { activeSelf_ = active; refreshActivity(); }
+    void setActiveSilently(bool active) { activeSelf_ = active; refreshActivity(); makeupChanged(); }
     void setScene(Scene* scene) { scene_ = scene; }
 
 private:
@@ -148,6 +155,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
+    unsigned makeupChanges_ = 0;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

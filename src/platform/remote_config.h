@@ -34,8 +34,8 @@ using FetchCompleted = std::function<void(const FetchResponse&)>;
 int subscribeFetchCompleted(FetchCompleted handler);
 void unsubscribeFetchCompleted(int subscription);
 
-/// The type a key must have in an answer. An answer whose declared key holds another type
-/// counts as a failed fetch, so a half-broken answer never replaces a good one.
+/// The type a key must have in an answer. A declared key that holds another type reads as
+/// absent (the reader's default), with an error line naming it; the rest of the answer is used.
 enum class ValueType { Bool, Int, Float, String };
 void declare(std::string_view key, ValueType type);
 

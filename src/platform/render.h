@@ -10,6 +10,10 @@
 
 namespace straddle {
 
+/// Saved setting (int): 1 smooths the scene's edges with a full-screen pass, 0 draws without.
+/// Absent means on. An options screen may offer it; the window reads it every frame.
+inline constexpr const char* kAntialiasKey = "option_antialias";
+
 /// The enabled camera on the active object tagged "MainCamera" draws the scene.
 class Camera : public Component {
     STRADDLE_COMPONENT(Camera)
@@ -21,9 +25,16 @@ class Camera : public Component {
 
 /// A primitive mesh: "box", "cylinder", "capsule", "sphere", "plane", "wheel", "ramp", "cone".
 /// The primitive spans 1 m in each axis (a cylinder along y) before `size` and the object scale.
+/// With `model` set it draws a model made in Blender instead (assets/models/MODEL.glb, its node
+/// `node`, or all of it when `node` is empty) at its modelled size times `size`, its own
+/// materials tinted by `color` where the model's material asks for it.
 class MeshRenderer : public Component {
     STRADDLE_COMPONENT(MeshRenderer)
     std::string mesh = "box";
+    std::string model;
+    std::string node;
+    /// "" lit as usual; "water": moving waves with the sky reflected; "glow": unlit and bright.
+    std::string surface;
     Vec3 size{1, 1, 1};
     Vec3 offset{};       ///< centre in the object's own axes
     Vec3 rotation{};     ///< extra Euler turn of the mesh, degrees
@@ -31,6 +42,19 @@ class MeshRenderer : public Component {
     std::string texture;  ///< assets/images/NAME.png; empty: plain colour
     float shininess = 0.2f;  ///< 0 matte .. 1 chrome
     bool castShadows = true;
+};
+
+/// A telescoping hydraulic ram. The object's children are its stages, outermost first; each
+/// hangs `stageLength` metres down from its own origin. Every late frame they slide along the
+/// object's down axis, evenly spread, so that the last stage reaches the height of `foot` (a
+/// wheel): nested when the body sits, drawn out when it stands up.
+class Telescope : public Component {
+    STRADDLE_COMPONENT(Telescope)
+    GameObject* foot = nullptr;
+    float top = 0;              ///< where the stages hang from, metres up the object's own y axis
+    float stageLength = 0.55f;  ///< metres, as the model's stages are made
+
+    void onLateUpdate() override;
 };
 
 class Light : public Component {

@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 #include "platform/field.h"
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/registry.h"
 
@@ -102,7 +103,59 @@ private:
     bool pressed_ = false;
 };
 
+/// Keys and controller buttons that click a button on the screen: when one goes down, the
+/// first of `buttons` that is shown, interactable and not covered by another layer is clicked.
+class ButtonShortcut : public Component {
+    STRADDLE_COMPONENT(ButtonShortcut)
+    std::vector<Key> keys;
+    std::vector<PadButton> padButtons;
+    std::vector<Button*> buttons;
+    /// When set, the shortcut works only while this object is shown (and was in the frame
+    /// before, so that the press that showed it does not also count here).
+    GameObject* onlyWhileShown = nullptr;
+    void onUpdate() override;
+
+private:
+    bool wasShown_ = false;
+};
+
+/// A focus for the controller: its d-pad (or left stick) moves between the buttons on the
+/// screen, `activate` clicks the focused one. With `arrowKeys` the arrow keys move it too and
+/// `activateKey` clicks. `ring`, a UI object right under a canvas, is laid over the focused
+/// button while the controller or those keys are in use (a touch or a click hides it).
+class MenuFocus : public Component {
+    STRADDLE_COMPONENT(MenuFocus)
+    GameObject* ring = nullptr;
+    /// While this object is shown the d-pad belongs to the game (the driving controls): no focus.
+    GameObject* offWhileShown = nullptr;
+    PadButton activate = PadButton::A;
+    bool arrowKeys = false;
+    Key activateKey = Key::None;
+    /// Where the focus lands when it has none: the first of these on screen, else the first
+    /// button of the topmost layer.
+    std::vector<Button*> preferred;
+    float ringMargin = 14;  ///< reference pixels the ring stands out around the button
+    /// The focused button, or null.
+    Button* focused() const;
+    void onUpdate() override;
+    void onDisable() override;
+
+private:
+    void placeRing();
+    bool navigating() const;
+    Button* startingPoint(const std::vector<Button*>& list) const;
+    Button* focused_ = nullptr;
+    Vec2 lastStick_{};
+    bool byKeys_ = false;  ///< the keys moved the focus last, not a pointer
+};
+
 namespace UI {
+/// The smallest side of a button on a display whose DPI is known, in millimetres: smaller
+/// buttons are laid out that large about their centre.
+inline constexpr float kFingerMillimetres = 9;
+/// Buttons a player can reach now: shown, interactable and uncovered at their centre, in
+/// drawing order (the topmost layer last).
+std::vector<Button*> reachableButtons();
 /// The rectangle of a UI object on the screen in pixels, origin top left; empty if it is none.
 Rect screenRect(const GameObject& object);
 /// The topmost active, interactable button under a screen point (pixels, origin top left).

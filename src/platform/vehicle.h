@@ -86,6 +86,8 @@ private:
     void applyKindDefaults();
     Native* native_ = nullptr;
     std::vector<float VehicleController::*> overridden_;
+    mutable RigidBody* body_ = nullptr;  ///< looked up again when the object's make-up changes
+    mutable unsigned bodyMakeup_ = ~0u;
 };
 
 /// Reads the named axes and drives its target.

@@ -10,13 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime.h"
 #include "platform/analytics.h"
+#include "services/background_job.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "engine/runtime.h"
-#include "services/web_gate.h"
 #endif
 
 namespace straddle {
@@ -29,19 +28,18 @@ namespace {
 struct State {
     std::mutex mutex;
     std::string dataDir;
-    bool checked = false;  ///< a check has found the service usable
+    bool checked = false;  ///< a check has found the service usable (set on the frame loop)
     std::atomic<bool> collecting{false};
-    std::vector<std::thread> checks;
+    std::vector<std::shared_ptr<BackgroundJob>> checks;
 
     ~State() { join(); }
     void join() {
-        std::vector<std::thread> running;
+        std::vector<std::shared_ptr<BackgroundJob>> running;
         {
             std::lock_guard<std::mutex> lock(mutex);
             running.swap(checks);
         }
-        for (auto& t : running)
-            if (t.joinable()) t.join();
+        for (auto& job : running) job->wait();
     }
 };
 State& state() {
@@ -97,27 +95,25 @@ std::string eventLogPath() {
 namespace Analytics {
 
 void checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
-#ifdef __EMSCRIPTEN__
-    // The browser has no threads: the answer comes on the next frame, through the web gate.
-    long long frame = Runtime::current() ? Runtime::current()->frameNumber() : 0;
-    WebGate::deliverNextFrame(frame, [done = std::move(done)] {
-        DependencyStatus status = check();
-        state().checked = status == DependencyStatus::Available;
-        if (done) done(status);
-    });
-    return;
-#endif
-    std::thread t([done = std::move(done)] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // an answer is never immediate
-        DependencyStatus status = check();
+    auto status = std::make_shared<DependencyStatus>(DependencyStatus::Unavailable);
+    auto finish = [status, done = std::move(done)] {
         {
             std::lock_guard<std::mutex> lock(state().mutex);
-            state().checked = status == DependencyStatus::Available;
+            state().checked = *status == DependencyStatus::Available;
         }
-        if (done) done(status);
+        if (done) done(*status);
+    };
+    Runtime* rt = Runtime::current();
+    auto job = std::make_shared<BackgroundJob>([status, finish = rt ? std::function<void()>() : finish] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // an answer is never immediate
+        *status = check();
+        if (finish) finish();  // no frame loop to hand it to
     });
+    // The answer reaches the game on the frame loop, at a fixed frame in a scripted run.
+    if (rt) rt->answers().expect(answerOf(job, finish));
     std::lock_guard<std::mutex> lock(state().mutex);
-    state().checks.push_back(std::move(t));
+    std::erase_if(state().checks, [](auto& j) { return j->done(); });
+    state().checks.push_back(std::move(job));
 }
 
 void setCollectionEnabled(bool enabled) { state().collecting = enabled; }

@@ -1,6 +1,7 @@
 #pragma once
 // The analytics stand-in: events as JSON lines in DATA_DIR/analytics/events.jsonl. Its
-// dependency check answers on a thread of its own, as a real service's would.
+// dependency check runs on a thread of its own, as a real service's would, and its answer
+// reaches the game through the runtime's answer gate.
 
 #include <string>
 

@@ -1,12 +1,17 @@
 #include "services/remote_config_client.h"
 
+#ifdef __EMSCRIPTEN__
+#include "services/remote_config_transport_web.h"
+#else
+#include <curl/curl.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "platform/engine.h"
-#include "services/remote_config_internal.h"
 
 namespace straddle {
 
@@ -77,12 +82,36 @@ bool nestingWithin(const std::string& text, int limit) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
+struct Transfer {
+    std::string* body;
+    size_t maxBytes;
+    bool tooBig = false;
+    std::atomic<bool>* abort;
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->body->size() + n > t->maxBytes) {
+        t->tooBig = true;
+        return 0;  // ends the transfer with a write error
+    }
+    t->body->append(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->abort->load() ? 1 : 0;
+}
+#endif
+
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
 std::optional<json> validateAnswer(const std::string& text, const TypeDeclarations& types, size_t maxBytes,
-                                   std::string& why) {
+                                   std::string& why, std::vector<std::string>* absentKeys) {
     if (text.size() > maxBytes) {
         why = "answer larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
@@ -100,29 +129,40 @@ std::optional<json> validateAnswer(const std::string& text, const TypeDeclaratio
         why = "answer is not a JSON object";
         return std::nullopt;
     }
-    for (auto& [key, value] : j.items()) {
-        if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
-            why = "value of \"" + key + "\" is not a boolean, number or text";
-            return std::nullopt;
+    // One key of the wrong type must not cost the rest of the answer: it reads as absent, so the
+    // game takes that key's default, and says so.
+    for (auto it = j.begin(); it != j.end();) {
+        std::string problem;
+        auto declared = types.find(it.key());
+        if (!it->is_boolean() && !it->is_number() && !it->is_string())
+            problem = "is not a boolean, number or text";
+        else if (declared != types.end() && !hasType(*it, declared->second))
+            problem = std::string("is not ") + typeName(declared->second);
+        if (problem.empty()) {
+            ++it;
+            continue;
         }
-        auto it = types.find(key);
-        if (it != types.end() && !hasType(value, it->second)) {
-            why = "value of \"" + key + "\" is not " + typeName(it->second);
-            return std::nullopt;
-        }
+        if (absentKeys) absentKeys->push_back("\"" + it.key() + "\" " + problem);
+        it = j.erase(it);
     }
     return j;
 }
 
-RemoteConfigClient::RemoteConfigClient(std::string source, std::string dataDir, RemoteTimeouts timeouts)
-    : source_(std::move(source)), dataDir_(std::move(dataDir)), timeouts_(timeouts) {
+RemoteConfigClient::RemoteConfigClient(std::string source, std::string dataDir, RemoteTimeouts timeouts,
+                                       AnswerGate& gate)
+    : source_(std::move(source)), dataDir_(std::move(dataDir)), timeouts_(timeouts), gate_(gate) {
+#ifndef __EMSCRIPTEN__
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)curlReady;
+#endif
     gCurrent = this;
 }
 
 RemoteConfigClient::~RemoteConfigClient() {
     if (gCurrent == this) gCurrent = nullptr;
     abort_ = true;
-    if (worker_.joinable()) worker_.join();
+    if (ticket_) gate_.withdraw(ticket_);
+    if (job_) job_->wait();
 }
 
 RemoteConfigClient* RemoteConfigClient::current() { return gCurrent; }
@@ -131,10 +171,37 @@ std::string RemoteConfigClient::cachePath() const {
     return dataDir_.empty() ? std::string() : (fs::path(dataDir_) / "remote-config.json").string();
 }
 
-TypeDeclarations declaredRemoteTypes() { return state().types; }
+#ifdef __EMSCRIPTEN__
+// The browser: no thread. The page's fetch answers between frames; the gate hands the outcome
+// over on the same frame as the desktop's, and work() makes it with the same checks and cache.
+void RemoteConfigClient::fetch() {
+    if (ticket_) return;
+    bool http = startsWith(source_, "http://") || startsWith(source_, "https://");
+    if (http) WebFetch::start(this, source_, timeouts_);
+    ticket_ = gate_.expect({[this, http] { return !http || WebFetch::landed(this); }, {},
+                            [this, types = state().types] {
+                                outcome_ = work(types);
+                                deliver();
+                            }});
+}
 
-void deliverFetchOutcome(FetchOutcome outcome) {
+bool RemoteConfigClient::download(std::string& body, std::string& why) {
+    return WebFetch::take(this, timeouts_.maxBytes, body, why);
+}
+#else
+void RemoteConfigClient::fetch() {
+    if (ticket_) return;
+    job_.reset();  // finished already: its outcome was delivered
+    job_ = std::make_shared<BackgroundJob>([this, types = state().types] { outcome_ = work(types); });
+    ticket_ = gate_.expect(answerOf(job_, [this] { deliver(); }));
+}
+#endif
+
+void RemoteConfigClient::deliver() {
+    ticket_ = 0;
+    FetchOutcome outcome = std::move(outcome_);
     if (!outcome.error.empty()) Log::error("remote-config: fetch failed: " + outcome.error);
+    for (auto& key : outcome.absentKeys) Log::error("remote-config: " + key + "; read as absent (its default)");
     state().values = std::move(outcome.values);
     RemoteConfig::FetchResponse response{outcome.origin};
     auto subscribers = state().subscribers;  // a handler may unsubscribe
@@ -151,7 +218,7 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
                        ? (why = "unsupported address " + source_, false)
                        : readFile(startsWith(source_, "file://") ? source_.substr(7) : source_, body, why);
     if (fetched) {
-        if (auto values = validateAnswer(body, types, timeouts_.maxBytes, why)) {
+        if (auto values = validateAnswer(body, types, timeouts_.maxBytes, why, &out.absentKeys)) {
             writeCache(*values);
             out.origin = Origin::Remote;
             out.values = std::move(*values);
@@ -160,7 +227,8 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
     }
     out.error = why;
     std::string cacheWhy;
-    if (auto cached = readCache(types, cacheWhy)) {
+    out.absentKeys.clear();
+    if (auto cached = readCache(types, cacheWhy, out.absentKeys)) {
         out.origin = Origin::Cached;
         out.values = std::move(*cached);
     } else if (!cacheWhy.empty()) {
@@ -168,6 +236,58 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
     }
     return out;
 }
+
+#ifndef __EMSCRIPTEN__
+bool RemoteConfigClient::download(std::string& body, std::string& why) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        why = "cannot start a transfer";
+        return false;
+    }
+    Transfer transfer{&body, timeouts_.maxBytes, false, &abort_};
+    char errors[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, source_.c_str());
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+#endif
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts_.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts_.totalSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts_.stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(timeouts_.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "straddle/" STRADDLE_VERSION);
+    CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    if (rc == CURLE_OK) return true;
+    if (transfer.tooBig || rc == CURLE_FILESIZE_EXCEEDED)
+        why = "answer larger than " + std::to_string(timeouts_.maxBytes) + " bytes";
+    else if (rc == CURLE_HTTP_RETURNED_ERROR)
+        why = "HTTP status " + std::to_string(status);
+    else if (rc == CURLE_ABORTED_BY_CALLBACK)
+        why = "fetch abandoned";
+    else
+        why = std::string(curl_easy_strerror(rc)) + (errors[0] ? std::string(": ") + errors : "");
+    return false;
+}
+#endif
 
 bool RemoteConfigClient::readFile(const std::string& path, std::string& body, std::string& why) {
     std::error_code ec;
@@ -206,13 +326,14 @@ void RemoteConfigClient::writeCache(const json& values) {
     if (ec) fs::remove(temp, ec);
 }
 
-std::optional<json> RemoteConfigClient::readCache(const TypeDeclarations& types, std::string& why) {
+std::optional<json> RemoteConfigClient::readCache(const TypeDeclarations& types, std::string& why,
+                                                  std::vector<std::string>& absentKeys) {
     std::string path = cachePath();
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return std::nullopt;
     std::string body;
     if (!readFile(path, body, why)) return std::nullopt;
-    return validateAnswer(body, types, timeouts_.maxBytes, why);
+    return validateAnswer(body, types, timeouts_.maxBytes, why, &absentKeys);
 }
 
 // ------------------------------------------------------------------ platform side

@@ -1,21 +1,24 @@
 #pragma once
 // The remote-configuration client: fetches a JSON object of typed values (http, https or a
 // file) on a worker thread, keeps the last good answer in DATA_DIR/remote-config.json, and
-// hands the outcome to the frame loop. Anything wrong with an answer (transport failure, HTTP
-// error, too big, too slow, not JSON, not an object of plain values, a declared key of another
-// type) makes it a failed fetch: the cache is used (Cached) or nothing (Default), with an
-// error line saying why.
+// hands the outcome to the frame loop through the answer gate (fixed frames in scripted runs). Anything wrong with an answer as a whole (transport
+// failure, HTTP error, too big, too slow, not JSON, not an object) makes it a failed fetch: the
+// cache is used (Cached) or nothing (Default), with an error line saying why. A key whose value
+// is not a plain value, or not of its declared type, reads as absent (the reader's default),
+// with an error line naming it; the rest of the answer is used.
 
 #include <atomic>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/answer_gate.h"
 #include "platform/remote_config.h"
+#include "services/background_job.h"
 
 namespace straddle {
 
@@ -31,18 +34,22 @@ struct FetchOutcome {
     RemoteConfig::Origin origin = RemoteConfig::Origin::Default;
     nlohmann::json values = nlohmann::json::object();
     std::string error;  ///< why the fresh answer was not used ("" when it was)
+    std::vector<std::string> absentKeys;  ///< keys of the answer in use that read as absent, and why
 };
 
 using TypeDeclarations = std::map<std::string, RemoteConfig::ValueType, std::less<>>;
 
-/// Checks an answer's text: a JSON object of booleans, numbers and strings whose declared keys
-/// have their declared types. Returns the object, or nothing with the reason.
+/// Checks an answer's text: a JSON object within the limits. Returns the object without the keys
+/// that are not booleans, numbers or strings or not of their declared types (each is named in
+/// `absentKeys`), or nothing with the reason.
 std::optional<nlohmann::json> validateAnswer(const std::string& text, const TypeDeclarations& types,
-                                             size_t maxBytes, std::string& why);
+                                             size_t maxBytes, std::string& why,
+                                             std::vector<std::string>* absentKeys = nullptr);
 
 class RemoteConfigClient {
 public:
-    RemoteConfigClient(std::string source, std::string dataDir, RemoteTimeouts timeouts);
+    /// Answers reach the game through `gate`, which must outlive the client.
+    RemoteConfigClient(std::string source, std::string dataDir, RemoteTimeouts timeouts, AnswerGate& gate);
     /// Aborts a running fetch and waits for its thread (promptly: transfers watch an abort flag).
     ~RemoteConfigClient();
     RemoteConfigClient(const RemoteConfigClient&) = delete;
@@ -52,26 +59,28 @@ public:
 
     /// Starts a fetch unless one is already running (that one's answer serves both).
     void fetch();
-    /// On the frame loop: hands a finished fetch to the subscribers.
-    void pump();
-    bool fetching() const { return running_; }
+    /// True from a fetch until its answer has reached the subscribers.
+    bool fetching() const { return ticket_ != 0; }
 
     std::string cachePath() const;
 
 private:
+    /// On the frame loop, through the gate: hands the finished fetch to the subscribers.
+    void deliver();
     FetchOutcome work(TypeDeclarations types);
     bool download(std::string& body, std::string& why);
     bool readFile(const std::string& path, std::string& body, std::string& why);
     void writeCache(const nlohmann::json& values);
-    std::optional<nlohmann::json> readCache(const TypeDeclarations& types, std::string& why);
+    std::optional<nlohmann::json> readCache(const TypeDeclarations& types, std::string& why,
+                                            std::vector<std::string>& absentKeys);
 
     std::string source_, dataDir_;
     RemoteTimeouts timeouts_;
-    std::thread worker_;
+    AnswerGate& gate_;
     std::atomic<bool> abort_{false};
-    bool running_ = false;  ///< frame-loop side: a fetch was started and not yet delivered
-    std::mutex mutex_;
-    std::optional<FetchOutcome> finished_;  ///< guarded by mutex_
+    std::shared_ptr<BackgroundJob> job_;
+    int ticket_ = 0;        ///< the gate's, while a fetch is under way
+    FetchOutcome outcome_;  ///< written by the job, read once it is done
 };
 
 }  // namespace straddle

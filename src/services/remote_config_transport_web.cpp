@@ -1,25 +1,16 @@
-// The browser's transport: the fetch goes through emscripten's fetch API (the page's own
-// fetch, so the browser checks certificates and the page's origin rules apply), answers land
-// between frames, and the web gate decides on which frame the game hears of them.
+#include "services/remote_config_transport_web.h"
+
 #include <emscripten/fetch.h>
 
 #include <cstring>
 #include <map>
 
-#include "engine/runtime.h"
-#include "services/remote_config_client.h"
-#include "services/remote_config_internal.h"
-#include "services/web_gate.h"
-
-namespace straddle {
+namespace straddle::WebFetch {
 
 namespace {
 
-/// What the browser answered for a client's current fetch.
 struct Pending {
-    int ticket = 0;
-    TypeDeclarations types;
-    bool ok = false;
+    bool landed = false, ok = false;
     std::string body, why;
 };
 std::map<const RemoteConfigClient*, Pending>& pending() {
@@ -27,73 +18,60 @@ std::map<const RemoteConfigClient*, Pending>& pending() {
     return p;
 }
 
-bool isHttp(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
-
-long long frameNow() { return Runtime::current() ? Runtime::current()->frameNumber() : 0; }
-
-void landed(emscripten_fetch_t* f, bool ok) {
-    auto* client = static_cast<const RemoteConfigClient*>(f->userData);
-    auto it = pending().find(client);
+void finished(emscripten_fetch_t* f, bool ok) {
+    auto it = pending().find(static_cast<const RemoteConfigClient*>(f->userData));
     if (it != pending().end()) {
         Pending& p = it->second;
+        p.landed = true;
         p.ok = ok;
         if (ok) p.body.assign(f->data, static_cast<size_t>(f->numBytes));
-        else if (f->status == 0) p.why = "no answer from the server (network error, timeout or refused by the page's origin rules)";
+        else if (f->status == 0) p.why = "no answer from the server (network error, timeout, or refused by the page's origin rules)";
         else p.why = "HTTP status " + std::to_string(f->status);
-        WebGate::arrived(p.ticket);
     }
     emscripten_fetch_close(f);
 }
 
-void onSuccess(emscripten_fetch_t* f) { landed(f, f->status >= 200 && f->status < 300); }
-void onError(emscripten_fetch_t* f) { landed(f, false); }
+void onSuccess(emscripten_fetch_t* f) { finished(f, f->status >= 200 && f->status < 300); }
+void onError(emscripten_fetch_t* f) { finished(f, false); }
 
 }  // namespace
 
-void RemoteConfigClient::fetch() {
-    if (running_) return;
-    running_ = true;
-    Pending& p = pending()[this];
-    p = Pending{};
-    p.types = declaredRemoteTypes();
-    p.ticket = WebGate::expect(frameNow());
-    if (!isHttp(source_)) {
-        WebGate::arrived(p.ticket);  // a file in the page's own file system, or nothing: read on delivery
-        return;
-    }
+void start(const RemoteConfigClient* client, const std::string& address, const RemoteTimeouts& timeouts) {
+    pending()[client] = Pending{};
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = static_cast<unsigned long>(timeouts_.totalSeconds * 1000);
-    attr.userData = this;
+    attr.timeoutMSecs = static_cast<unsigned long>(timeouts.totalSeconds * 1000);
+    attr.userData = const_cast<RemoteConfigClient*>(client);
     attr.onsuccess = onSuccess;
     attr.onerror = onError;
-    emscripten_fetch(&attr, source_.c_str());
+    emscripten_fetch(&attr, address.c_str());
 }
 
-void RemoteConfigClient::pump() {
-    auto it = pending().find(this);
-    if (!running_ || it == pending().end() || !WebGate::ready(it->second.ticket, frameNow())) return;
-    WebGate::forget(it->second.ticket);
-    FetchOutcome outcome = work(it->second.types);  // the same checks, cache and origins as the desktop
+bool landed(const RemoteConfigClient* client) {
+    auto it = pending().find(client);
+    return it != pending().end() && it->second.landed;
+}
+
+bool take(const RemoteConfigClient* client, size_t maxBytes, std::string& body, std::string& why) {
+    auto it = pending().find(client);
+    if (it == pending().end()) {
+        why = "no fetch under way";
+        return false;
+    }
+    Pending p = std::move(it->second);
     pending().erase(it);
-    running_ = false;
-    deliverFetchOutcome(std::move(outcome));
-}
-
-bool RemoteConfigClient::download(std::string& body, std::string& why) {
-    Pending& p = pending()[this];
     if (!p.ok) {
         why = p.why;
         return false;
     }
-    if (p.body.size() > timeouts_.maxBytes) {
-        why = "answer larger than " + std::to_string(timeouts_.maxBytes) + " bytes";
+    if (p.body.size() > maxBytes) {
+        why = "answer larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
     body = std::move(p.body);
     return true;
 }
 
-}  // namespace straddle
+}  // namespace straddle::WebFetch

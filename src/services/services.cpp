@@ -31,7 +31,7 @@ AdSimConfig readAdConfig(const std::string& file) {
 
 struct Services::Impl {
     Impl(Runtime& rt, const ServiceOptions& o)
-        : runtime(rt), ads(rt, readAdConfig(o.adsFile)), remote(o.remoteConfig, o.dataDir, o.timeouts) {}
+        : runtime(rt), ads(rt, readAdConfig(o.adsFile)), remote(o.remoteConfig, o.dataDir, o.timeouts, rt.answers()) {}
     Runtime& runtime;
     AdSimulation ads;
     RemoteConfigClient remote;
@@ -79,10 +79,7 @@ AdSimulation& Services::ads() { return impl_->ads; }
 RemoteConfigClient& Services::remoteConfig() { return impl_->remote; }
 
 void Pump::operator()() const {
-    if (auto i = impl.lock()) {
-        i->remote.pump();
-        i->ads.pump();
-    }
+    if (auto i = impl.lock()) i->ads.pump();
 }
 
 }  // namespace straddle

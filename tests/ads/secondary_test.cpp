@@ -62,6 +62,25 @@ TEST_F(Secondary, AShowBegunWhileFrozenEndsWithTimeRunning) {
     EXPECT_TRUE(app.services().ads().secondaryBannerVisible());  // "Banner_Android" is back
 }
 
+TEST_F(Secondary, AnAdHidesTheLoadedBannerAndItComesBackAtOnceWhenTheAdEnds) {
+    Launch& app = start("");
+    app.loader().LoadBannerAd();
+    app.seconds(0.3);
+    SecondaryAds::Banner::show("Banner_Android");
+    ASSERT_TRUE(app.services().ads().secondaryBannerVisible());
+    app.ads().Show_Interstitial();
+    app.seconds(0.6);
+    ASSERT_TRUE(fullScreenShowing());
+    EXPECT_FALSE(app.services().ads().secondaryBannerVisible());
+    int frames = 0;
+    while (fullScreenShowing() && frames++ < 200) app.frames(1);
+    ASSERT_FALSE(fullScreenShowing());
+    app.frames(1);  // the network tells the loader in the next frame
+    ASSERT_TRUE(logged("onShowCompleted inter_1 COMPLETED"));
+    // Hidden, not destroyed: no new load is needed, so it is back as soon as the loader hears.
+    EXPECT_TRUE(app.services().ads().secondaryBannerVisible());
+}
+
 TEST_F(Secondary, OnlyACompletedRewardedAndroidShowRewardsThePlayer) {
     struct Case {
         const char* placement;

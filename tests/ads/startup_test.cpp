@@ -93,6 +93,27 @@ TEST_F(StartupTest, ARemoteAnswerActsOnSwitchesAtOnceAndOnIdsAtTheNextLaunch) {
     EXPECT_EQ(next.loader()._gameId, "game-new");
 }
 
+TEST_F(StartupTest, EveryIdAndLinkOfTheAnswerServesTheNextLaunchFromItsOwnKey) {
+    std::string remote = remoteFile(kFullAnswer);
+    launch(remote).untilAnswered();
+    Launch& next = launch();  // no answer this time: only what was saved counts
+    AdsScript& ads = next.ads();
+    const std::pair<const std::string*, const char*> inUse[] = {
+        {&ads.BannerId, "banner-new"},         {&ads.NativeId, "native-new"},
+        {&ads.InterstitialID, "inter-new"},    {&ads.RewardedID, "rewarded-new"},
+        {&ads.TarsiId, "game-new"},            {&ads.BannerId1, "banner-new1"},
+        {&ads.InterstitialID1, "inter-new1"},  {&ads.RewardedID1, "rewarded-new1"},
+        {&ads.BannerId2, "banner-new2"},       {&ads.InterstitialID2, "inter-new2"},
+        {&ads.RewardedID2, "rewarded-new2"},
+    };
+    for (auto& [field, want] : inUse) EXPECT_EQ(*field, want);
+    EXPECT_EQ(ads.TopLeftBanner1->adUnitId(), "banner-new1");
+    EXPECT_EQ(ads.Interstitial2->adUnitId(), "inter-new2");
+    EXPECT_EQ(next.loader()._gameId, "game-new");
+    EXPECT_EQ(Settings::getString("PrivacyPolicy"), "https://example.org/privacy");
+    EXPECT_EQ(Settings::getString("MoreApps"), "market://search?q=pub");
+}
+
 TEST_F(StartupTest, AbsentKeysTakeTheirAbsentValues) {
     struct Case {
         const char* answer;
@@ -127,12 +148,33 @@ TEST_F(StartupTest, ACachedAnswerChangesNoFieldAndNoSetting) {
     EXPECT_EQ(Settings::getString("MainBannerId"), "banner-new");
 }
 
-TEST_F(StartupTest, AWronglyTypedAnswerIsAFailedFetch) {
-    Launch& app = launch(remoteFile(R"({"AdsOnSetting": "yes", "BannerId": "b"})"));
-    app.untilAnswered();
-    EXPECT_TRUE(logged("No settings loaded this session; using default values."));
-    EXPECT_TRUE(logged("remote-config: fetch failed: value of \"AdsOnSetting\" is not a boolean"));
-    EXPECT_EQ(Settings::getString("MainBannerId"), "banner-0");
+TEST_F(StartupTest, AWronglyTypedKeyReadsAsItsDefaultAndTheRestOfTheAnswerIsUsed) {
+    struct Case {
+        const char* answer;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"AdsOnSetting": "yes", "BannerId": "b"})",
+         "remote-config: \"AdsOnSetting\" is not a boolean; read as absent (its default)"},
+        {R"({"AdsOnSetting": true, "BannerId": "b", "EnableDelayForLevelSelectionLoadingPanel": "1"})",
+         "remote-config: \"EnableDelayForLevelSelectionLoadingPanel\" is not a whole number; read as absent (its default)"},
+        {R"({"AdsOnSetting": true, "BannerId": "b", "EnableDelayForLevelSelectionLoadingPanel": 1.0})",
+         "remote-config: \"EnableDelayForLevelSelectionLoadingPanel\" is not a whole number; read as absent (its default)"},
+        {R"({"AdsOnSetting": true, "BannerId": "b", "MoreApps": 5})",
+         "remote-config: \"MoreApps\" is not a text; read as absent (its default)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::filesystem::remove_all(data());
+        LogSink::get().forget();
+        Launch& app = launch(remoteFile(c.answer));
+        app.untilAnswered();
+        EXPECT_TRUE(logged("New settings loaded this session; update values accordingly."));
+        EXPECT_EQ(count('E', c.error), 1);
+        EXPECT_EQ(LogSink::get().errorCount(), 1);
+        EXPECT_EQ(app.ads().AdsOn, std::string(c.answer).find("\"AdsOnSetting\": true") != std::string::npos);
+        EXPECT_EQ(Settings::getString("MainBannerId"), "b");  // saved for the next launch all the same
+    }
 }
 
 TEST_F(StartupTest, TheHandOverWaitsWhileTimeIsFrozen) {

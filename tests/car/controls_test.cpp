@@ -127,6 +127,66 @@ TYPED_TEST(Control, TheArrowKeysActLikeTheHalves) {
     EXPECT_EQ(this->value(), 0);
 }
 
+TYPED_TEST(Control, EitherOfTwoKeysActsLikeAHalfAndTheOneStillHeldKeepsControl) {
+    auto& c = this->control();
+    c.alternatePositiveKey = Key::D;
+    c.alternateNegativeKey = Key::A;
+    this->rt_.input().keyEvent(Key::D, true);
+    this->frames(4);
+    EXPECT_NEAR(this->value(), 0.3f, 1e-5f);
+    // the arrow of the same half as well, then the letter lets go: still held
+    this->rt_.input().keyEvent(Key::Right, true);
+    this->frames(1);
+    this->rt_.input().keyEvent(Key::D, false);
+    this->frames(1);
+    EXPECT_GT(this->value(), 0.3f);
+    EXPECT_TRUE(c.left);
+    // the other half pressed over it, then let go: the half still held takes over again
+    this->rt_.input().keyEvent(Key::A, true);
+    this->frames(3);
+    EXPECT_TRUE(c.right);
+    this->rt_.input().keyEvent(Key::A, false);
+    this->frames(1);
+    EXPECT_TRUE(c.left);
+    EXPECT_FALSE(c.right);
+    this->rt_.input().keyEvent(Key::Right, false);
+    this->frames(1);
+    EXPECT_EQ(this->value(), 0);
+}
+
+TYPED_TEST(Control, ControllerButtonsActLikeTheHalves) {
+    this->control().negativePadButton = PadButton::DpadLeft;
+    this->rt_.input().padButtonEvent(PadButton::DpadLeft, true);
+    this->frames(4);
+    EXPECT_NEAR(this->value(), -0.3f, 1e-5f);
+    this->rt_.input().padButtonEvent(PadButton::DpadLeft, false);
+    this->frames(1);
+    EXPECT_EQ(this->value(), 0);
+}
+
+TYPED_TEST(Control, AStickOrTriggersSetTheValueAtOnceAndRestingDropsItToZero) {
+    auto& c = this->control();
+    c.positiveAxis = PadAxis::TriggerRight;
+    c.negativeAxis = PadAxis::TriggerLeft;
+    this->rt_.input().padAxisEvent(PadAxis::TriggerRight, 0.6f);
+    this->frames(1);
+    EXPECT_NEAR(this->value(), 0.6f, 1e-6f);
+    this->rt_.input().padAxisEvent(PadAxis::TriggerLeft, 1.0f);
+    this->frames(1);
+    EXPECT_NEAR(this->value(), -0.4f, 1e-6f);
+    this->rt_.input().padAxisEvent(PadAxis::TriggerRight, 0);
+    this->rt_.input().padAxisEvent(PadAxis::TriggerLeft, 0);
+    this->frames(1);
+    EXPECT_EQ(this->value(), 0);
+    EXPECT_EQ(c.Steeringtemp, 0);
+    // a stick alone gives both directions
+    c.positiveAxis = PadAxis::LeftX;
+    c.negativeAxis = PadAxis::None;
+    this->rt_.input().padAxisEvent(PadAxis::LeftX, -0.8f);
+    this->frames(1);
+    EXPECT_NEAR(this->value(), -0.8f, 1e-6f);
+}
+
 TEST(Controls, EachControlHasItsOwnClassValue) {
     Controlsvertical::SteeringEular = 0.5f;
     Controlshorizontal::SteeringEular = -0.25f;

@@ -184,6 +184,26 @@ TEST_F(Opponent, RepeatedZonesOfTheSameKindAndOtherTagsDoNothing) {
     EXPECT_TRUE(controller().isElevated);
 }
 
+TEST_F(Opponent, ALoweringZoneMetDuringTheRiseAddsToItInsteadOfCancellingIt) {
+    load();
+    showAndStart();
+    float rest = bodyHeight();
+    enter("rise");
+    frames(30);  // half a second into the body phase
+    std::vector<std::pair<int, Look>> got = timeline("lower", 150);
+    //             driving raise  lower  spread retract mark
+    std::vector<std::pair<int, Look>> want = {
+        {0, {false, true, true, false, false, true}},
+        {60, {true, false, true, true, false, true}},    // the rise's body phase ends on its own time
+        {75, {true, false, true, false, false, true}},
+        {90, {true, false, false, false, true, false}},  // and the lowering's on its own
+        {99, {true, false, false, false, false, false}},
+    };
+    EXPECT_EQ(got, want);
+    // Both body phases ran whole, so the body is back where it started.
+    EXPECT_NEAR(bodyHeight(), rest, 1e-3f);
+}
+
 TEST_F(Opponent, ALoweringZoneMetFirstLowersTheBodyFromItsRestingHeight) {
     load();
     showAndStart();

@@ -58,7 +58,8 @@ protected:
     }
 
     /// Runs the game headless with ARGS; a script TEXT, when given, is passed with --script.
-    Outcome game(const std::vector<std::string>& args, const std::string& script = "") {
+    Outcome game(const std::vector<std::string>& args, const std::string& script = "",
+                 const std::string& input = "< /dev/null") {
         std::string cmd = quoted(STRADDLE_BINARY);
         if (!script.empty()) {
             writeFile(root_ / "script.txt", script);
@@ -66,7 +67,7 @@ protected:
         }
         for (auto& a : args) cmd += " " + quoted(a);
         fs::path out = root_ / "out.txt", err = root_ / "err.txt";
-        cmd += " > " + quoted(out.string()) + " 2> " + quoted(err.string()) + " < /dev/null";
+        cmd += " > " + quoted(out.string()) + " 2> " + quoted(err.string()) + " " + input;
         int status = std::system(cmd.c_str());
         Outcome r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -98,46 +99,130 @@ protected:
 
 // ---- scene files ----
 
-TEST_F(BadInput, ABrokenSceneFileStopsTheGameBeforeItStartsAndIsNamed) {
-    const std::string file = "1_main_menu.json";
-    const std::string original = readFile(fs::path(STRADDLE_SOURCE_ASSETS) / "scenes" / file);
-    json wrongField = json::parse(original);
-    wrongField["objects"][1]["components"][0]["intensity"] = "bright";  // the Sun's Light
-    json wrongObjects = json::parse(original);
-    wrongObjects["objects"] = 5;
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<std::string> named;  ///< what the error must name besides the file
+/// Ways to break the main menu's file (or the prefab it uses), each with what its error must name
+/// besides the file. Wrong kinds where a whole number, a string or an id was wanted, numbers past
+/// any range, nesting far past any real scene, and a prefab that would build without end.
+struct BrokenScene {
+    const char* what;
+    std::string file;  ///< under assets/
+    std::string text;
+    std::vector<std::string> named;
+};
+
+std::vector<BrokenScene> brokenMainMenus() {
+    const std::string file = "scenes/1_main_menu.json";
+    const std::string original = readFile(fs::path(STRADDLE_SOURCE_ASSETS) / file);
+    auto edited = [&](auto change) {
+        json j = json::parse(original);
+        change(j);
+        return j.dump();
     };
-    const std::vector<Case> cases = {
-        {"truncated", original.substr(0, original.size() / 2), {}},
-        {"empty", "", {}},
-        {"not an object", "[1, 2, 3]", {}},
-        {"objects not a list", wrongObjects.dump(1), {"objects"}},
-        {"a field of the wrong type", wrongField.dump(1), {"object sun", "Light.intensity"}},
+    auto withObject = [&](const std::string& object) {  // as text: a DOM this deep is no test fixture
+        std::string text = original;
+        size_t at = text.find("\"objects\": [");
+        return text.insert(at + 12, object + ",");
     };
-    for (const Case& c : cases) {
+    std::string chain;
+    for (int i = 9999; i > 0; --i) chain += R"({"id": "c)" + std::to_string(i) + R"(", "children": [)";
+    chain += R"({"id": "c0"})";
+    for (int i = 9999; i > 0; --i) chain += "]}";
+    std::string deepValue = std::string(30000, '[') + std::string(30000, ']');
+    std::string deepKey;
+    for (int i = 0; i < 1000000; ++i) deepKey += "{\"k\":";
+    deepKey += "1" + std::string(1000000, '}');
+    std::string prefabBomb = R"({"name": "parked_car", "root": {"id": "r", "children": [)";
+    for (int i = 0; i < 10; ++i) prefabBomb += std::string(i ? "," : "") + R"({"id": "k)" + std::to_string(i) + R"(", "prefab": "parked_car"})";
+    prefabBomb += "]}}";
+    return {
+        {"truncated", file, original.substr(0, original.size() / 2), {"not valid JSON"}},
+        {"empty", file, "", {"empty file"}},
+        {"not an object", file, "[1, 2, 3]", {"expected a JSON object"}},
+        {"objects not a list", file, edited([](json& j) { j["objects"] = 5; }), {"objects"}},
+        {"a field of the wrong type", file, edited([](json& j) { j["objects"][1]["components"][0]["intensity"] = "bright"; }),
+         {"object sun", "Light.intensity"}},
+        {"a number for a name and no id", file, edited([](json& j) { j["objects"].push_back({{"name", 7}}); }), {"missing id"}},
+        {"a number for an id", file, edited([](json& j) { j["objects"][0]["id"] = 5; }), {"field id: expected a string"}},
+        {"a string for the build index", file, edited([](json& j) { j["buildIndex"] = "9"; }),
+         {"field buildIndex: expected a whole number", "found a string"}},
+        {"a build index past any int", file, edited([](json& j) { j["buildIndex"] = 6.7e42; }),
+         {"field buildIndex: expected a whole number"}},
+        {"a position past a float", file, edited([](json& j) { j["objects"][0]["position"] = {1e300, 0, 0}; }),
+         {"field position: expected [x, y, z]"}},
+        {"a float field past a float", file, edited([](json& j) { j["objects"][1]["components"][0]["intensity"] = 1e300; }),
+         {"object sun", "Light.intensity"}},
+        {"children 10,000 deep", file, withObject(chain),
+         {"objects nest deeper than 64"}},
+        {"a field value 30,000 deep", file,
+         R"({"name": "MainMenu", "buildIndex": 1, "objects": [{"id": "v", "components": [{"type": "Light", "intensity": )" +
+             deepValue + "}]}]}",
+         {"object v", "nests deeper than 32"}},
+        {"an unknown key 1,000,000 deep on a prefab instance", file,
+         R"({"name": "MainMenu", "buildIndex": 1, "objects": [{"id": "p", "prefab": "parked_car", "junk": )" + deepKey +
+             "}]}",
+         {"object p", "unknown key junk"}},
+        {"a prefab root with a number for its id", "prefabs/parked_car.json", R"({"name": "parked_car", "root": {"id": 5}})",
+         {"parked_car.json", "field id: expected a string"}},
+        {"a prefab that instances itself ten times", "prefabs/parked_car.json", prefabBomb,
+         {"prefab parked_car builds more than 200000 objects"}},
+    };
+}
+
+TEST_F(BadInput, ABrokenStartUpSceneStopsTheGameBeforeItStartsAndIsNamed) {
+    for (const BrokenScene& c : brokenMainMenus()) {
         SCOPED_TRACE(c.what);
         fs::path assets = scratchAssets();
-        writeFile(assets / "scenes" / file, c.text);
-        Outcome r = game({"--assets", assets.string(), "--headless", "--frames", "5", "--data-dir", (root_ / "data").string()});
-        EXPECT_EQ(r.code, 2) << r.out;
-        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
-        for (auto& n : c.named) EXPECT_NE(r.err.find(n), std::string::npos) << n << " not in: " << r.err;
-        EXPECT_NE(r.err.find("not starting"), std::string::npos) << r.err;
+        writeFile(assets / c.file, c.text);
+        Outcome r = game({"--assets", assets.string(), "--scene", "1", "--headless", "--frames", "5", "--data-dir",
+                          (root_ / "data").string()});
+        EXPECT_EQ(r.code, 2) << r.out.substr(0, 3000);
+        EXPECT_NE(r.err.find(fs::path(c.file).filename().string()), std::string::npos) << r.err.substr(0, 3000);
+        for (auto& n : c.named) EXPECT_NE(r.err.find(n), std::string::npos) << n << " not in: " << r.err.substr(0, 3000);
+        EXPECT_NE(r.err.find("not starting"), std::string::npos) << r.err.substr(0, 3000);
+        fs::remove_all(assets);
+    }
+}
+
+TEST_F(BadInput, ASceneBrokenAfterStartUpLeavesThePlayerWhereTheyWere) {
+    // The launch reads only the build table, so each of these is found when the scene is loaded.
+    for (const BrokenScene& c : brokenMainMenus()) {
+        SCOPED_TRACE(c.what);
+        fs::path assets = scratchAssets();
+        writeFile(assets / c.file, c.text);
+        Outcome r = game({"--assets", assets.string(), "--headless", "--data-dir", (root_ / "data").string()},
+                         "frames 2\nload 1\nframes 2\nexpect-scene 0\n");
+        EXPECT_EQ(r.code, 1) << r.out.substr(0, 3000);  // the load fails; nothing else does
+        EXPECT_NE(r.out.find("script:2: cannot load scene 1"), std::string::npos) << r.out.substr(0, 3000);
+        EXPECT_EQ(r.out.find("script:4"), std::string::npos) << "not back in the start-up scene: " << r.out.substr(0, 3000);
+        for (auto& n : c.named) EXPECT_NE(r.out.find(n), std::string::npos) << n << " not in: " << r.out.substr(0, 3000);
         fs::remove_all(assets);
     }
 }
 
 TEST_F(BadInput, AHugeSceneFileIsRefusedWithoutReadingIt) {
     fs::path assets = scratchAssets();
-    // Sparse: a size far past any real scene, no disk used.
+    // Sparse: a size far past any real scene, no disk used. Read, it would take gigabytes.
     fs::resize_file(assets / "scenes" / "4_gameplay.json", 1ull << 32);
-    Outcome r = game({"--assets", assets.string(), "--headless", "--frames", "5", "--data-dir", (root_ / "data").string()});
-    EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_NE(r.err.find("4_gameplay.json"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
+    std::string data = (root_ / "data").string();
+    const std::vector<std::vector<std::string>> runs = {
+        {"--assets", assets.string(), "--check-scenes"},
+        {"--assets", assets.string(), "--headless", "--frames", "5", "--data-dir", data, "--scene", "4"},
+    };
+    for (auto& args : runs) {
+        SCOPED_TRACE(args.back());
+        Outcome r = game(args);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.err.find("4_gameplay.json: file too large"), std::string::npos) << r.err;
+    }
+    // The other scenes still run, and the refusal is said in the log.
+    Outcome r = game({"--assets", assets.string(), "--headless", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("4_gameplay.json: file too large"), std::string::npos) << r.out;
+}
+
+TEST_F(BadInput, TheGamesOwnScenesPassTheCheck) {
+    Outcome r = game({"--check-scenes"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scenes ok"), std::string::npos) << r.out;
 }
 
 // ---- saved settings ----
@@ -259,6 +344,13 @@ TEST_F(BadInput, BadCommandLinesShowTheUsage) {
         {{"--headless", "--scene", "99999999999999999999", "--data-dir", (root_ / "data").string()},
          "cannot start scene"},
         {{"--headless", "--script", (root_ / "missing.txt").string()}, "cannot read script"},
+        {{"--frames", ""}, "--frames needs a whole number"},
+        {{"--frames", "99999999999999999999999"}, "--frames needs a whole number"},
+        {{"--frames", "1000000000001"}, "--frames needs a whole number"},
+        {{"--frames", "+5"}, "--frames needs a whole number"},
+        {{"--frames", " 5"}, "--frames needs a whole number"},
+        // A folder reads as an empty script on some systems: a CI job pointed at one must not pass.
+        {{"--headless", "--script", root_.string()}, "a folder, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -267,6 +359,23 @@ TEST_F(BadInput, BadCommandLinesShowTheUsage) {
         EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: straddle"), std::string::npos) << r.err;
     }
+}
+
+TEST_F(BadInput, AScriptFromAClosedStandardInputIsRefused) {
+    Outcome closed = game({"--headless", "--script", "-"}, "", "<&-");
+    EXPECT_EQ(closed.code, 2) << closed.out;
+    EXPECT_NE(closed.err.find("cannot read script -: standard input is closed"), std::string::npos) << closed.err;
+    // An open one is read as usual.
+    writeFile(root_ / "piped.txt", "frames 2\nexpect-scene 0\n");
+    Outcome piped = game({"--headless", "--script", "-", "--data-dir", (root_ / "data").string()}, "",
+                         "< " + quoted((root_ / "piped.txt").string()));
+    EXPECT_EQ(piped.code, 0) << piped.out;
+}
+
+TEST_F(BadInput, SceneNumbersMayCarryLeadingZeros) {
+    Outcome r = game({"--headless", "--scene", "0000000000001", "--data-dir", (root_ / "data").string()},
+                     "frames 1\nexpect-scene 1\n");
+    EXPECT_EQ(r.code, 0) << r.out;
 }
 
 }  // namespace

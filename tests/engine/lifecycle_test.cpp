@@ -229,13 +229,26 @@ TEST_F(TwoScenes, ASceneLoadDiscardsPendingWorkButAPersistentObjectKeepsItsOwn) 
 TEST_F(TwoScenes, ASceneBrokenSinceStartUpLeavesThePlayerWhereTheyWere) {
     ASSERT_TRUE(rt_.scanBuild().empty());
     ASSERT_TRUE(rt_.loadSceneNow(0));
-    std::ofstream(std::filesystem::path(assets()) / "scenes" / "c.json")
-        << R"({"name": "C", "buildIndex": 2, "objects": [{"id": "x", "components": [{"type": "Nope"}]}]})";
-    Scenes::load(2);
-    frames(1);
-    EXPECT_EQ(Scenes::currentName(), "A");
-    EXPECT_TRUE(Find::byName("Local"));
-    EXPECT_GE(LogSink::get().errorCount(), 1);
+    // Swapped in after the build table was read: wrong kinds where the loader reads values itself.
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {R"({"name": "C", "buildIndex": 2, "objects": [{"id": "x", "components": [{"type": "Nope"}]}]})", "unknown component type Nope"},
+        {R"({"name": "C", "buildIndex": "9", "objects": []})", "field buildIndex: expected a whole number"},
+        {R"({"name": "C", "buildIndex": 6.7e42, "objects": []})", "field buildIndex: expected a whole number"},
+        {R"({"name": "C", "buildIndex": 2, "objects": [{"name": 7}]})", "missing id"},
+        {R"({"name": "C", "buildIndex": 2, "objects": [{"id": 5}]})", "field id: expected a string"},
+    };
+    for (auto& [text, said] : broken) {
+        SCOPED_TRACE(text);
+        std::ofstream(std::filesystem::path(assets()) / "scenes" / "c.json") << text;
+        LogSink::get().forget();
+        Scenes::load(2);
+        frames(1);
+        EXPECT_EQ(Scenes::currentName(), "A");
+        EXPECT_TRUE(Find::byName("Local"));
+        bool named = false;
+        for (auto& line : LogSink::get().recent()) named = named || line.find(said) != std::string::npos;
+        EXPECT_TRUE(named) << said;
+    }
     std::ofstream(std::filesystem::path(assets()) / "scenes" / "c.json") << R"({"name": "C", "buildIndex": 2, "objects": []})";
 }
 

@@ -1,6 +1,9 @@
 // Scene and prefab files: what a good file builds, and every error a broken one reports.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/scene_json.h"
 #include "engine/scene_loader.h"
 #include "platform/registry.h"
 #include "platform/render.h"
@@ -101,16 +104,49 @@ struct BrokenCase {
     const char* name;
     std::string objects;
     std::vector<std::string> mentions;  // every one must appear in some error
+    std::vector<std::pair<std::string, std::string>> files = {};  // more assets: path, text
 };
 
 class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
 
+/// An object with `depth` objects nested inside it through "children".
+std::string childrenChain(int depth) {
+    std::string text;
+    for (int i = depth; i > 0; --i) text += R"({"id": "c)" + std::to_string(i) + R"(", "children": [)";
+    text += R"({"id": "c0"})";
+    for (int i = depth; i > 0; --i) text += "]}";
+    return "[" + text + "]";
+}
+
+/// Objects each naming the one before as its parent: a chain no "children" nesting shows.
+std::string parentChain(int length) {
+    std::string text = R"([{"id": "p0"})";
+    for (int i = 1; i <= length; ++i)
+        text += R"(, {"id": "p)" + std::to_string(i) + R"(", "parent": "#p)" + std::to_string(i - 1) + "\"}";
+    return text + "]";
+}
+
+std::string fieldNested(int depth) {
+    return R"([{"id": "a", "components": [{"type": "Linker", "list": )" + std::string(depth, '[') +
+           std::string(depth, ']') + "}]}]";
+}
+
+/// A prefab whose root holds ten instances of itself.
+std::string selfInstancing(const std::string& name) {
+    std::string text = R"({"name": ")" + name + R"(", "root": {"id": "r", "children": [)";
+    for (int i = 0; i < 10; ++i)
+        text += std::string(i ? ", " : "") + R"({"id": "k)" + std::to_string(i) + R"(", "prefab": ")" + name + "\"}";
+    return text + "]}}";
+}
+
 TEST_P(BrokenScenes, ReportEveryErrorWithFileObjectAndField) {
+    for (auto& [path, text] : GetParam().files) assets_.file(path, text);
     auto r = load(GetParam().objects);
     EXPECT_FALSE(r.scene);
     ASSERT_FALSE(r.errors.empty());
     for (auto& m : GetParam().mentions) EXPECT_TRUE(mentions(r.errors, m)) << "missing: " << m << "\nfirst: " << r.errors.front();
-    for (auto& e : r.errors) EXPECT_NE(e.find("s.json"), std::string::npos) << e;
+    for (auto& e : r.errors)
+        EXPECT_TRUE(e.find("s.json") != std::string::npos || e.find("prefabs/") != std::string::npos) << e;
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, BrokenScenes, ::testing::Values(
@@ -128,6 +164,32 @@ INSTANTIATE_TEST_SUITE_P(Loader, BrokenScenes, ::testing::Values(
     BrokenCase{"BadOverride", R"([{"id": "p", "prefab": "crate", "overrides": {"lidd": {"active": false}}}])", {"no object lidd"}},
     BrokenCase{"BadBinding", R"([{"id": "b", "components": [{"type": "Button", "onClick": [{"target": "#b", "component": "Linker", "operation": "poke"}]}]}])", {"has no Linker"}},
     BrokenCase{"UnknownOperation", R"([{"id": "b", "components": [{"type": "Linker"}, {"type": "Button", "onClick": [{"target": "#b", "component": "Linker", "operation": "pokee"}]}]}])", {"unknown operation Linker.pokee"}},
+    // Wrong kinds and ranges where the loader reads a value itself: never a crash, always named.
+    BrokenCase{"NumberForANameAndNoId", R"([{"name": 7}])", {"object ?: missing id"}},
+    BrokenCase{"NumberForAnId", R"([{"id": 5, "name": "five"}])", {"object five: field id: expected a string, found the number 5"}},
+    BrokenCase{"PrefabRootWithANumberForAnId", R"([{"id": "p", "prefab": "numbered"}])",
+               {"numbered.json: object ?: field id: expected a string"},
+               {{"prefabs/numbered.json", R"({"name": "numbered", "root": {"id": 5}})"}}},
+    BrokenCase{"StringForAName", R"([{"id": "a", "name": ["x"]}])", {"object a: field name: expected a string, found an array"}},
+    BrokenCase{"NumberForActive", R"([{"id": "a", "active": 1}])", {"object a: field active: expected true or false"}},
+    BrokenCase{"PositionPastAFloat", R"([{"id": "a", "position": [1e300, 0, 0]}])", {"object a: field position: expected [x, y, z]"}},
+    BrokenCase{"IntFieldPastAnyInt", R"([{"id": "a", "components": [{"type": "Linker", "count": 6.7e42}]}])",
+               {"field Linker.count: wrong value type"}},
+    BrokenCase{"IntFieldPastAnInt", R"([{"id": "a", "components": [{"type": "Linker", "count": 3000000000}]}])",
+               {"field Linker.count: wrong value type"}},
+    BrokenCase{"NumberForAPrefabName", R"([{"id": "p", "prefab": 3}])", {"object p: field prefab: expected a string"}},
+    // Depth and size: each would take the stack or the memory without its limit.
+    BrokenCase{"ChildrenTenThousandDeep", childrenChain(10000), {"objects nest deeper than 64 levels"}},
+    BrokenCase{"ChildrenJustTooDeep", childrenChain(64), {"object c0: objects nest deeper than 64 levels"}},
+    BrokenCase{"ParentsTooDeep", parentChain(100), {"objects nest deeper than 64 levels"}},
+    BrokenCase{"FieldValueThirtyThousandDeep", fieldNested(30000), {"object a: field Linker.list: the value nests deeper than 32"}},
+    BrokenCase{"FieldValueJustTooDeep", fieldNested(33), {"the value nests deeper than 32"}},
+    BrokenCase{"UnknownKeyDeepOnAPrefabInstance",
+               R"([{"id": "p", "prefab": "crate", "junk": )" + std::string(100000, '[') + std::string(100000, ']') + "}]",
+               {"object p: unknown key junk"}},
+    BrokenCase{"SelfInstancingPrefabFanOut", R"([{"id": "b", "prefab": "bomb"}])",
+               {"bomb.json: object r: prefab bomb builds more than 200000 objects"},
+               {{"prefabs/bomb.json", selfInstancing("bomb")}}},
     BrokenCase{"SeveralAtOnce", R"([{"id": "a", "components": [{"type": "Nope"}, {"type": "Linker", "count": true, "zzz": 1}]}])", {"Nope", "Linker.count", "Linker.zzz"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -145,6 +207,64 @@ TEST_F(SceneFiles, BrokenFilesAreNamedNotParsedBlindly) {
         EXPECT_FALSE(r.scene) << text;
         EXPECT_TRUE(mentions(r.errors, expected)) << text << " -> " << (r.errors.empty() ? "" : r.errors.front());
     }
+}
+
+TEST_F(SceneFiles, LimitsLeaveRoomForWhatRealScenesHold) {
+    // One level short of each limit loads: the limits refuse only what no scene needs.
+    EXPECT_TRUE(load(childrenChain(63)).scene) << load(childrenChain(63)).errors.front();
+    EXPECT_TRUE(load(parentChain(63)).scene);
+    auto r = load(R"([{"id": "a", "components": [{"type": "Linker", "count": 2147483647,
+                       "list": )" + std::string(31, '[') + std::string(31, ']') + "}]}]");
+    EXPECT_FALSE(mentions(r.errors, "nests deeper")) << r.errors.front();
+}
+
+TEST_F(SceneFiles, TheBuildTableReadsOnlyEachFilesHeader) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;  // empty when the header reads
+        int index = -1;
+    };
+    const std::vector<Case> cases = {
+        {"header first", R"({"name": "S", "buildIndex": 3, "objects": [)", "", 3},  // the rest is never read
+        {"header last", R"({"objects": [], "buildIndex": 4, "name": "S"})", "", 4},
+        {"empty", "", "empty file"},
+        {"not an object", "[1]", "expected a JSON object"},
+        {"broken before the header", R"({"objects": [}, "name": "S", "buildIndex": 3})", "not valid JSON"},
+        {"string index", R"({"name": "S", "buildIndex": "9", "objects": []})",
+         "field buildIndex: expected a whole number from 0 to 2147483647, found a string"},
+        {"float index", R"({"name": "S", "buildIndex": 6.7e42, "objects": []})", "field buildIndex: expected a whole number"},
+        {"fraction index", R"({"name": "S", "buildIndex": 1.5, "objects": []})", "field buildIndex: expected a whole number"},
+        {"negative index", R"({"name": "S", "buildIndex": -1, "objects": []})", "found -1"},
+        {"index past an int", R"({"name": "S", "buildIndex": 3000000000, "objects": []})", "found 3000000000"},
+        {"object index", R"({"name": "S", "buildIndex": {"a": 1}, "objects": []})", "found an object"},
+        {"number name", R"({"name": 5, "buildIndex": 1, "objects": []})", "field name: expected a string"},
+        {"no index", R"({"name": "S", "objects": []})", "missing build index"},
+        {"no name", R"({"buildIndex": 1, "objects": []})", "missing scene name"},
+        {"nested keys do not count", R"({"objects": [{"name": "x", "buildIndex": 1}]})", "missing build index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneHeader h;
+        std::string why;
+        bool ok = readSceneHeader(assets_.file("scenes/h.json", c.text), h, why);
+        EXPECT_EQ(ok, c.error.empty()) << why;
+        if (ok) EXPECT_EQ(h.buildIndex, c.index);
+        else EXPECT_NE(why.find(c.error), std::string::npos) << why;
+    }
+    std::string huge = assets_.file("scenes/huge.json", "");
+    std::filesystem::resize_file(huge, kMaxSceneFileBytes + 1);  // sparse
+    SceneHeader h;
+    std::string why;
+    EXPECT_FALSE(readSceneHeader(huge, h, why));
+    EXPECT_NE(why.find("file too large"), std::string::npos) << why;
+}
+
+TEST_F(SceneFiles, TheGamesOwnScenesAndPrefabsPassTheCheck) {
+    // The launch no longer checks every scene, so this is where a broken generated file is caught.
+    Runtime rt({testing::sourceAssets(), "", true});
+    EXPECT_EQ(rt.scanBuild(), std::vector<std::string>{});
+    EXPECT_EQ(SceneLoader(testing::sourceAssets()).checkAll(), std::vector<std::string>{});
 }
 
 TEST_F(SceneFiles, CheckAllCoversEveryPrefabAndTheBuildTable) {

@@ -15,6 +15,18 @@ TEST(ScriptParser, SplitsQuotedArgumentsAndSkipsComments) {
     EXPECT_EQ(p.commands[2].args[0], "Main Camera");
 }
 
+TEST(ScriptParser, AnExpectedValueAsDeepAsASceneFieldMayBeIsFine) {
+    auto p = parseScript("expect-field car Linker list " + std::string(32, '[') + std::string(32, ']') + "\n");
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+}
+
+TEST(ScriptParser, TakesTheControllerCommandsAndTheLetterKeys) {
+    auto p = parseScript("pad-down a\npad-up dpleft\npad-axis leftx -1\npad-axis triggerleft 0.25\nkey down W\n"
+                         "key up P\nlog-position car\nexpect-position car 1 2 3 0\n");
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    EXPECT_EQ(p.commands.size(), 8u);
+}
+
 TEST(ScriptParser, ReportsEveryBadLine) {
     struct Case { std::string line; std::string expected; };
     std::vector<Case> cases = {
@@ -28,6 +40,17 @@ TEST(ScriptParser, ReportsEveryBadLine) {
         {"set-int k 99999999999", "32-bit integer"},
         {"expect-log \"open", "unclosed quote"},
         {"teleport car 1 2", "takes 4 to 5 arguments"},
+        {"expect-field car Rigidbody mass " + std::string(20000, '[') + std::string(20000, ']'), "nests deeper than 32 levels"},
+        {"expect-field car Rigidbody mass " + std::string(33, '[') + std::string(33, ']'), "nests deeper than 32 levels"},
+        {"pad-down z", "unknown controller button z"},
+        {"pad-up", "pad-up takes 1 arguments, found 0"},
+        {"pad-axis leftz 0.5", "unknown controller axis leftz"},
+        {"pad-axis leftx 1.5", "value in -1..1"},
+        {"pad-axis triggerright fast", "value in -1..1"},
+        {"expect-position car 1 2 three 0.5", "X Y Z TOL as numbers"},
+        {"expect-position car 1 2 3 -1", "tolerance of 0 or more"},
+        {"log-position", "log-position takes 1 arguments, found 0"},
+        {"touch-down 10 20 12", "finger number from 0 to 9"},
     };
     std::string text;
     for (auto& c : cases) text += c.line + "\n";

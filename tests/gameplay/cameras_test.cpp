@@ -71,6 +71,25 @@ TEST_F(Follow, WithoutATargetNothingMoves) {
     EXPECT_EQ(cam().position(), before);
 }
 
+TEST_F(Follow, FollowsInGameTimeSoAFrozenGameHoldsTheCameraStill) {
+    struct Case {
+        float scale;
+        float headingAfterOneFrame;  ///< from 10 towards 350 at 30 a second
+    };
+    for (Case c : {Case{0, 10}, Case{0.5f, 5}, Case{1, 0}}) {
+        SCOPED_TRACE("time scale " + std::to_string(c.scale));
+        build(350, 10, 30, 30);
+        Vec3 before = cam().position();
+        Time::setScale(c.scale);
+        frames(1);
+        Time::setScale(1);
+        EXPECT_NEAR(placementHeading(), c.headingAfterOneFrame, 1e-2);
+        if (c.scale == 0) {
+            EXPECT_NEAR(cam().position().y, before.y, 1e-5);  // no climb either
+        }
+    }
+}
+
 TEST(FollowAngle, WrapsTheDifferenceBeforeInterpolating) {
     EXPECT_FLOAT_EQ(SmoothFollow::lerpAngle(10, 350, 0.5f), 0);
     EXPECT_FLOAT_EQ(SmoothFollow::lerpAngle(350, 10, 0.5f), 360);

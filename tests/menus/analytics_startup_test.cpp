@@ -1,9 +1,11 @@
-// Analytics start-up: the answer of the dependency check arrives on the service's own thread
-// and only switches collection on and logs, whether or not its scene still exists.
+// Analytics start-up: the answer of the dependency check arrives on the frame loop, a fixed
+// number of frames after the request in a headless run, and only switches collection on and
+// logs, whether or not its scene still exists.
 #include <gtest/gtest.h>
 
 #include "menus/menu_fixture.h"
 #include "platform/analytics.h"
+#include "engine/answer_gate.h"
 #include "services/analytics_service.h"
 
 namespace straddle {
@@ -17,14 +19,23 @@ protected:
     void TearDown() override { AnalyticsService::detach(); }
     void start() {
         loadObjects(R"([{"id": "a", "name": "Analytics", "components": [{"type": "Analytics_Ini"}]}])");
+        frames(1);  // the request: its onStart
+    }
+    /// The frames after the request until the answer is due, with the check long done.
+    void untilDue() {
+        AnalyticsService::joinChecks();
+        frames(AnswerGate::kFixedDelayFrames - 1);
+        EXPECT_FALSE(logged("Analytics initialised")) << "before its frame";
+        EXPECT_FALSE(logged("Could not resolve all analytics dependencies: Unavailable")) << "before its frame";
         frames(1);
     }
 };
 
-TEST_F(AnalyticsStartup, AnAvailableServiceIsInitialisedWithoutTheFrameLoop) {
+TEST_F(AnalyticsStartup, AnAvailableServiceIsInitialisedOnItsFrame) {
     AnalyticsService::attach(temp_.path().string());
     start();
-    AnalyticsService::joinChecks();  // no frame runs: the answer came on the service's thread
+    EXPECT_TRUE(Analytics::defaultAppInstance().empty());
+    untilDue();
     EXPECT_TRUE(logged("Analytics initialised"));
     EXPECT_TRUE(Analytics::collectionEnabled());
     EXPECT_FALSE(Analytics::defaultAppInstance().empty());
@@ -33,7 +44,7 @@ TEST_F(AnalyticsStartup, AnAvailableServiceIsInitialisedWithoutTheFrameLoop) {
 TEST_F(AnalyticsStartup, UnresolvedDependenciesAreOnlyLoggedAndCollectionIsStillOn) {
     AnalyticsService::attach("");
     start();
-    AnalyticsService::joinChecks();
+    untilDue();
     EXPECT_TRUE(logged("Could not resolve all analytics dependencies: Unavailable"));
     EXPECT_FALSE(logged("Analytics initialised"));
     EXPECT_TRUE(Analytics::collectionEnabled());
@@ -44,7 +55,7 @@ TEST_F(AnalyticsStartup, AnAnswerAfterTheSceneHasGoneTouchesNothingOfIt) {
     AnalyticsService::attach(temp_.path().string());
     start();
     loadObjects("[]");  // the behaviour is destroyed before the answer arrives
-    AnalyticsService::joinChecks();
+    untilDue();
     EXPECT_TRUE(logged("Analytics initialised"));
     frames(1);
 }

@@ -114,6 +114,51 @@ TEST_F(ParkingBay, TheSecondCarWinsAfterTheCameraShowAndTenSeconds) {
     EXPECT_TRUE(shown("SuccessPanel"));
 }
 
+// Each stage hide, the One/Two switch and the stage-two show are steps of their own: a missing
+// object skips its step and the rest of the reaction still happens.
+struct MissingCase {
+    const char* field;
+    int buildIndex;
+    std::vector<const char*> hidden;  ///< after the first frame
+    bool twoShown;                    ///< after the first car parked
+    const char* stageTwo;             ///< shown after the first car parked; null: none
+};
+
+TEST_F(ParkingBay, AMissingStageObjectSkipsOnlyItsOwnStep) {
+    const MissingCase cases[] = {
+        {"P2_L1", 4, {"P3_L1", "P2_L2", "P3_L2", "P2_L3", "P3_L3", "P2_L4", "P3_L4"}, true, nullptr},
+        {"P3_L1", 5, {"P2_L1", "P2_L2", "P3_L2", "P2_L3", "P3_L3", "P2_L4", "P3_L4"}, true, "P2_L2"},
+        {"P3_L4", 5, {"P2_L1", "P3_L1", "P2_L2", "P3_L2", "P2_L3", "P3_L3", "P2_L4"}, true, "P2_L2"},
+        {"One", 5, {"P2_L1", "P3_L1", "P2_L2", "P3_L2", "P2_L3", "P3_L3", "P2_L4", "P3_L4"}, false, "P2_L2"},
+        {"Two", 6, {"P2_L1", "P3_L1", "P2_L2", "P3_L2", "P2_L3", "P3_L3", "P2_L4", "P3_L4"}, false, "P2_L3"},
+        {"P2_L2", 5, {"P2_L1", "P3_L1", "P3_L2", "P2_L3", "P3_L3", "P2_L4", "P3_L4"}, true, nullptr},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(std::string("without ") + c.field);
+        std::string objects = kBayObjects;
+        std::string link = "\"" + std::string(c.field) + "\": \"#";
+        size_t at = objects.find(link);
+        ASSERT_NE(at, std::string::npos);
+        objects.replace(at, objects.find('"', at + link.size()) + 1 - at, "\"" + std::string(c.field) + "\": null");
+        loadLevel(objects + "," + testing::carJson("c1", "Car blue_1", "[0, 0, 0]"), c.buildIndex);
+        frames(1);
+        for (const char* name : c.hidden) EXPECT_FALSE(shown(name)) << name;
+        Settings::setInt(keys::kSelectedPlayer, 0);
+        HitParkingCar_A22::lastHittedcar = "Parked 1";
+        teleport("Car blue_1", {0, 0, 20});
+        frames(1);
+        EXPECT_EQ(shown("StageTwo"), c.twoShown);
+        if (c.stageTwo) {
+            EXPECT_TRUE(shown(c.stageTwo)) << c.stageTwo;
+        }
+        // the rest of the reaction: the car held, the bay gone, the next car's turn
+        EXPECT_EQ(constraints("Car blue_1"), kFreezeAll);
+        EXPECT_EQ(HitParkingCar_A22::lastHittedcar, "");
+        EXPECT_FALSE(shown("Bay"));
+        EXPECT_EQ(Settings::getInt(keys::kSelectedPlayer, -1), 1);
+    }
+}
+
 TEST_F(ParkingBay, TheThirdCarAndOtherObjectsChangeNothing) {
     load();
     Settings::setInt(keys::kSelectedPlayer, 1);
@@ -179,11 +224,14 @@ TEST_F(BayChain, AnIntermediateBayHandsOverToTheNextCar) {
     load();
     Settings::setInt(keys::kSelectedPlayer, 0);
     HitParkingCar_A22::counter = 3;
+    // the next car's first touch of the car struck last must count as a strike
+    HitParkingCar_A22::lastHittedcar = "Parked 2";
     park("Car blue_1", {0, 0, 20});
     EXPECT_TRUE(logged("loaded levl Our:4"));
     EXPECT_FALSE(shown("GuideArrow"));
     EXPECT_FALSE(shown("BayPointer"));
     EXPECT_EQ(HitParkingCar_A22::counter, 0);
+    EXPECT_EQ(HitParkingCar_A22::lastHittedcar, "");
     EXPECT_EQ(text("CounterText"), "0");
     EXPECT_EQ(constraints("Car blue_1"), kFreezeAll);
     EXPECT_FALSE(shown("BayA"));
@@ -202,8 +250,10 @@ TEST_F(BayChain, TheFinalBayWinsStopsTheClockAndReactsOnce) {
     Settings::setInt(keys::kPreviousPlayer, 0);
     pedal().OnBtnRightPress();
     HitParkingCar_A22::counter = 1;
+    HitParkingCar_A22::lastHittedcar = "Parked 2";
     frames(1);
     park("Car blue_2", {0, 0, 60});
+    EXPECT_EQ(HitParkingCar_A22::lastHittedcar, "");
 
     EXPECT_FALSE(shown("GameControls"));
     EXPECT_TRUE(shown("ParkingBar"));

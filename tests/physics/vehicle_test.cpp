@@ -162,6 +162,44 @@ TEST_F(Driving, AHiddenWheelLeavesTheVehicle) {
     EXPECT_EQ(car().native()->vehicle->getNumWheels(), 4);
 }
 
+TEST_F(Driving, ChangesUnderTheCarReachTheWheelsAtTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        int wheels;
+    };
+    GameObject* spare = nullptr;
+    const Case cases[] = {
+        {"a wheel hidden", [this] { object("FL").hide(); }, [this] { object("FL").show(); }, 3},
+        {"a gear hidden", [this] { object("LeftGear").hide(); },
+         [this] { object("LeftGear").show(); }, 2},
+        {"a wheel disabled", [this] { object("RR").getComponent<Wheel>()->disable(); },
+         [this] { object("RR").getComponent<Wheel>()->enable(); }, 3},
+        {"a wheel moved off the car", [this] { object("RL").setParent(nullptr); },
+         [this] { object("RL").setParent(&object("LeftGear")); }, 3},
+        {"a wheel added on a new child",
+         [this, &spare] {
+             spare = Objects::create("Spare");
+             spare->setParent(&object("car"), false);
+             spare->transform().setLocalPosition({0, 0.35f, 0});
+             spare->addComponent<Wheel>();
+         },
+         [&spare] { spare->getComponent<Wheel>()->disable(); }, 5},
+        {"a body put under a gear (last: it stays)",
+         [this] { object("RightGear").addComponent<RigidBody>()->setKinematic(true); }, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frames(1);
+        EXPECT_EQ(car().native()->vehicle->getNumWheels(), c.wheels);
+        if (!c.undo) continue;
+        c.undo();
+        frames(1);
+        EXPECT_EQ(car().native()->vehicle->getNumWheels(), 4);
+    }
+}
+
 TEST_F(Driving, AKinematicCarIsFrozenAndResumes) {
     drive(1, 0, 0, 2);
     auto& body = *object("car").getComponent<RigidBody>();

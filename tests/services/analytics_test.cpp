@@ -1,9 +1,9 @@
-// The analytics stand-in: its check answers on another thread; events are JSON lines.
+// The analytics stand-in: its check runs on another thread and answers on the frame loop;
+// events are JSON lines.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -17,30 +17,33 @@ namespace {
 
 class AnalyticsTest : public testing::RuntimeTest {
 protected:
-    Analytics::DependencyStatus check(std::thread::id& where) {
-        std::mutex m;
-        std::condition_variable cv;
+    /// Asks for the check on this frame; returns the answer and the frame it arrived at.
+    std::pair<Analytics::DependencyStatus, long long> check(std::thread::id& where) {
         std::optional<Analytics::DependencyStatus> status;
+        long long arrived = -1;
         Analytics::checkAndFixDependencies([&](Analytics::DependencyStatus s) {
-            std::lock_guard<std::mutex> lock(m);
             where = std::this_thread::get_id();
             status = s;
-            cv.notify_one();
+            arrived = Time::frame();
         });
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::seconds(10), [&] { return status.has_value(); });
-        lock.unlock();
+        for (int i = 0; i < 600 && !status; ++i) {
+            frames(1);
+            if (!rt_.answers().fixedTiming()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         AnalyticsService::joinChecks();
-        return status.value_or(Analytics::DependencyStatus::Unavailable);
+        return {status.value_or(Analytics::DependencyStatus::Unavailable), arrived};
     }
 };
 
-TEST_F(AnalyticsTest, TheCheckAnswersOnAnotherThreadAndEventsBecomeJsonLines) {
+TEST_F(AnalyticsTest, TheCheckAnswersOnTheFrameLoopAtAFixedFrameAndEventsBecomeJsonLines) {
     Services services(rt_, {"", "", (temp_.path() / "data").string()});
     EXPECT_EQ(Analytics::defaultAppInstance(), "");
+    frames(3);
     std::thread::id where;
-    EXPECT_EQ(check(where), Analytics::DependencyStatus::Available);
-    EXPECT_NE(where, std::this_thread::get_id());
+    auto [status, arrived] = check(where);
+    EXPECT_EQ(status, Analytics::DependencyStatus::Available);
+    EXPECT_EQ(where, std::this_thread::get_id());
+    EXPECT_EQ(arrived, 3 + AnswerGate::kFixedDelayFrames);  // however long the check took
     EXPECT_NE(Analytics::defaultAppInstance(), "");
 
     Analytics::logEvent("before collection");
@@ -58,9 +61,19 @@ TEST_F(AnalyticsTest, TheCheckAnswersOnAnotherThreadAndEventsBecomeJsonLines) {
     EXPECT_EQ(names, (std::vector<std::string>{"menu_open", "quote \" and \n newline"}));
 }
 
+TEST_F(AnalyticsTest, InFreePlayTheCheckArrivesWhenItIsReady) {
+    rt_.answers().setFixedTiming(false);
+    Services services(rt_, {"", "", (temp_.path() / "data").string()});
+    std::thread::id where;
+    auto [status, arrived] = check(where);
+    EXPECT_EQ(status, Analytics::DependencyStatus::Available);
+    EXPECT_EQ(where, std::this_thread::get_id());
+    EXPECT_GE(arrived, 1);
+}
+
 TEST_F(AnalyticsTest, WithoutADataDirTheCheckStillAnswersUnavailable) {
     std::thread::id where;
-    EXPECT_EQ(check(where), Analytics::DependencyStatus::Unavailable);
+    EXPECT_EQ(check(where).first, Analytics::DependencyStatus::Unavailable);
     Analytics::setCollectionEnabled(true);
     EXPECT_NO_THROW(Analytics::logEvent("nowhere"));
     Analytics::setCollectionEnabled(false);

@@ -1,10 +1,13 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for the remote-configuration tests: each path has a canned
-// answer. "/slow" sends its headers and then stalls; "/huge" sends a large body.
+// answer. "/slow" sends its headers and then stalls; "/late" answers like "/good" after 300 ms;
+// "/huge" sends a large body. Each answer has a thread of its own, all joined before the server
+// goes.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace straddle::testing {
 
@@ -35,6 +39,7 @@ public:
     ~LoopbackServer() {
         stop_ = true;
         thread_.join();
+        for (auto& t : answers_) t.join();
         ::close(fd_);
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -46,15 +51,19 @@ private:
             if (::poll(&p, 1, 50) <= 0) continue;
             int client = ::accept(fd_, nullptr, nullptr);
             if (client < 0) continue;
-            std::thread([this, client] { answer(client); }).detach();
+            timeval patience{2, 0};  // a client that connects and says nothing cannot hold the server
+            ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+            answers_.emplace_back([this, client] { answer(client); });
         }
-        // Let detached answers notice the stop before the server goes away.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     void answer(int client) {
         char buffer[4096];
         ssize_t n = ::recv(client, buffer, sizeof buffer - 1, 0);
         std::string request(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+        if (request.size() < 4) {
+            ::close(client);
+            return;
+        }
         std::string path = request.substr(4, request.find(' ', 4) - 4);
         auto send = [&](const std::string& s) { ::send(client, s.data(), s.size(), MSG_NOSIGNAL); };
         auto ok = [&](const std::string& body) {
@@ -64,11 +73,17 @@ private:
         if (path == "/good") ok(R"({"AdsOnSetting": true, "BannerId": "b-1", "Level": 3, "Speed": 1.5})");
         else if (path == "/500") send("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         else if (path == "/malformed") ok(R"({"AdsOnSetting": tru)");
-        else if (path == "/wrongtype") ok(R"({"AdsOnSetting": "true"})");
-        else if (path == "/nested") ok(R"({"AdsOnSetting": {"value": true}})");
+        else if (path == "/wrongtype") ok(R"({"AdsOnSetting": "true", "MoreApps": "https://example.org/more"})");
+        else if (path == "/nested") ok(R"({"AdsOnSetting": {"value": true}, "MoreApps": "https://example.org/more"})");
+        else if (path == "/mixed")
+            ok(R"({"AdsOnSetting": true, "BannerId": 5, "EnableDelayForLevelSelectionLoadingPanel": 1.0,)"
+               R"( "MoreApps": "https://example.org/more"})");
         else if (path == "/array") ok(R"([true, false])");
         else if (path == "/huge") ok("{\"pad\": \"" + std::string(200 * 1024, 'x') + "\"}");
-        else if (path == "/slow") {
+        else if (path == "/late") {
+            for (int i = 0; i < 6 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ok(R"({"AdsOnSetting": true, "BannerId": "b-late"})");
+        } else if (path == "/slow") {
             send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{");
             for (int i = 0; i < 100 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } else send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -79,6 +94,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::vector<std::thread> answers_;  ///< only the serving thread adds, only the destructor joins
 };
 
 }  // namespace straddle::testing

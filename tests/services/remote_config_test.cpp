@@ -82,8 +82,7 @@ TEST_F(RemoteConfigTest, BrokenHttpAnswersAreFailedFetchesWithAReason) {
         const char* reason;
     };
     for (const Case& c : {Case{"/500", "HTTP status 500"}, Case{"/malformed", "not valid JSON"},
-                          Case{"/wrongtype", "value of \"AdsOnSetting\" is not a boolean"},
-                          Case{"/nested", "is not a boolean, number or text"}, Case{"/array", "not a JSON object"},
+                          Case{"/array", "not a JSON object"},
                           Case{"/huge", "larger than 65536 bytes"}, Case{"/slow", "imeout"}}) {
         LogSink::get().forget();
         EXPECT_EQ(fetchFrom(server.url(c.path)), Origin::Default) << c.path;
@@ -92,7 +91,8 @@ TEST_F(RemoteConfigTest, BrokenHttpAnswersAreFailedFetchesWithAReason) {
     }
 }
 
-TEST_F(RemoteConfigTest, ASlowAnswerNeverHoldsUpTheFrameLoop) {
+TEST_F(RemoteConfigTest, InFreePlayASlowAnswerNeverHoldsUpTheFrameLoop) {
+    rt_.answers().setFixedTiming(false);
     testing::LoopbackServer server;
     services_.emplace(rt_, ServiceOptions{server.url("/slow"), "", dataDir(), RemoteTimeouts{1, 2, 1, 64 * 1024}});
     RemoteConfig::fetch({}, {});
@@ -103,13 +103,88 @@ TEST_F(RemoteConfigTest, ASlowAnswerNeverHoldsUpTheFrameLoop) {
     EXPECT_TRUE(services_->remoteConfig().fetching());
 }
 
+TEST_F(RemoteConfigTest, InAScriptedRunEveryAnswerArrivesOnTheSameFrameAfterItsRequest) {
+    testing::LoopbackServer server;
+    std::string good = temp_.file("good.json", R"({"AdsOnSetting": true})");
+    struct Case {
+        std::string source;
+        Origin origin;
+    };
+    const Case cases[] = {
+        {good, Origin::Remote},                                    // ready at once
+        {"", Origin::Default},                                     // no source at all
+        {server.url("/late"), Origin::Remote},                     // ready only after 300 ms
+        {(temp_.path() / "none.json").string(), Origin::Default},  // a failed fetch
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.source);
+            std::filesystem::remove_all(dataDir());
+            answers_.clear();
+            services_.reset();
+            services_.emplace(rt_, ServiceOptions{c.source, "", dataDir(), RemoteTimeouts{1, 2, 1, 64 * 1024}});
+            frames(1 + round);
+            long long asked = Time::frame();
+            RemoteConfig::fetch({}, {});
+            std::vector<long long> arrivals;
+            int subscription = RemoteConfig::subscribeFetchCompleted(
+                [&](const RemoteConfig::FetchResponse&) { arrivals.push_back(Time::frame()); });
+            frames(AnswerGate::kFixedDelayFrames + 10);
+            RemoteConfig::unsubscribeFetchCompleted(subscription);
+            EXPECT_EQ(arrivals, std::vector<long long>{asked + AnswerGate::kFixedDelayFrames});
+            ASSERT_EQ(answers_.size(), 1u);
+            EXPECT_EQ(answers_[0], c.origin);
+        }
+}
+
 TEST_F(RemoteConfigTest, AFailedFetchFallsBackToTheLastGoodAnswer) {
     testing::LoopbackServer server;
     ASSERT_EQ(fetchFrom(server.url("/good")), Origin::Remote);
     EXPECT_EQ(fetchFrom(server.url("/500")), Origin::Cached);
     EXPECT_TRUE(AppConfig::getBool("AdsOnSetting"));
-    EXPECT_EQ(fetchFrom(server.url("/wrongtype")), Origin::Cached);  // the bad answer did not replace it
+    EXPECT_EQ(fetchFrom(server.url("/malformed")), Origin::Cached);  // the bad answer did not replace it
     EXPECT_EQ(AppConfig::getString("BannerId"), "b-1");
+}
+
+TEST_F(RemoteConfigTest, AKeyOfTheWrongTypeReadsAsAbsentAndTheRestOfTheAnswerIsUsed) {
+    RemoteConfig::declare("BannerId", RemoteConfig::ValueType::String);
+    RemoteConfig::declare("EnableDelayForLevelSelectionLoadingPanel", RemoteConfig::ValueType::Int);
+    testing::LoopbackServer server;
+    struct Case {
+        const char* path;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"/wrongtype", {"remote-config: \"AdsOnSetting\" is not a boolean; read as absent (its default)"}},
+        {"/nested", {"remote-config: \"AdsOnSetting\" is not a boolean, number or text; read as absent (its default)"}},
+        {"/mixed", {"remote-config: \"BannerId\" is not a text; read as absent (its default)",
+                    "remote-config: \"EnableDelayForLevelSelectionLoadingPanel\" is not a whole number; read as absent"
+                    " (its default)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::filesystem::remove_all(dataDir());
+        LogSink::get().forget();
+        EXPECT_EQ(fetchFrom(server.url(c.path)), Origin::Remote);
+        std::vector<std::string> errors;
+        for (auto& line : LogSink::get().recent())
+            if (line.rfind("E ", 0) == 0) errors.push_back(line.substr(2));
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(AppConfig::getString("MoreApps"), "https://example.org/more");  // the rest is used
+        if (std::string(c.path) != "/mixed") {
+            EXPECT_FALSE(AppConfig::has("AdsOnSetting"));
+        }
+    }
+    EXPECT_TRUE(AppConfig::getBool("AdsOnSetting"));
+    EXPECT_EQ(AppConfig::getString("BannerId", "default"), "default");
+    EXPECT_EQ(AppConfig::getInt("EnableDelayForLevelSelectionLoadingPanel", 4), 4);
+    // What was cached is the answer as used: the next launch reads the same, with no complaint.
+    LogSink::get().forget();
+    EXPECT_EQ(fetchFrom(server.url("/500")), Origin::Cached);
+    EXPECT_TRUE(AppConfig::getBool("AdsOnSetting"));
+    EXPECT_EQ(AppConfig::getString("MoreApps"), "https://example.org/more");
+    EXPECT_FALSE(AppConfig::has("BannerId"));
+    EXPECT_EQ(LogSink::get().errorCount(), 1);  // the failed fetch itself
 }
 
 TEST_F(RemoteConfigTest, FilesAndOtherSources) {

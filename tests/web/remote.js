@@ -1,5 +1,5 @@
 // Remote settings in the browser: through the page's fetch, with the desktop's checks, cache and
-// origins. A good answer is Remote; then a wrong-typed one in the same profile falls back to
+// origins. A good answer is Remote; then one that is not JSON, in the same profile, falls back to
 // the cached good one; a fresh profile with a missing address gets Default.
 'use strict';
 const web = require('./browser.js');
@@ -22,7 +22,7 @@ async function main() {
     const profile = session.browser.defaultBrowserContext();
     const cases = [
       [profile, 'fresh answer: Remote', 'remote=web-fixtures/remote-good.json', 'remote-fresh.txt'],
-      [profile, 'wrong type: Cached', 'remote=web-fixtures/remote-wrong-type.json', 'remote-cached.txt'],
+      [profile, 'not JSON: Cached', 'remote=web-fixtures/remote-not-json.json', 'remote-cached.txt'],
       [await session.browser.createBrowserContext(), 'missing, nothing cached: Default',
         'remote=web-fixtures/no-such-file.json', 'remote-default.txt'],
     ];

@@ -1,7 +1,6 @@
 // Runs one scenario of tests/scenarios in the browser build (headless, in the phone profile) and
 // checks that it passes with the same log as the native build.
 //   node tests/web/scenario.js NATIVE_BINARY SCENARIO.txt
-// Lines that depend on the platform are left out of the comparison (see platformLine).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -9,14 +8,8 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 const web = require('./browser.js');
 
-// The desktop hears the analytics check and the remote settings from worker threads, so the
-// frame of those lines follows the machine's speed there; the browser hears them on the frame
-// after asking. Those lines must be there on both sides, on any frame; every other line must
-// match exactly, frame number included.
-function serviceAnswer(line) {
-  return / (Analytics initialised|Could not resolve all analytics dependencies: .*|No settings loaded this session; .*|New settings loaded this session; .*)$/.test(line);
-}
-const message = line => line.replace(/^([IE]) \d+ /, '$1 ');
+// Both builds hand the outside services' answers to the game on fixed frames in a scripted run
+// (the answer gate), so every line must match, frame number included.
 
 function nativeLog(binary, script) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-native-'));
@@ -47,12 +40,7 @@ async function main() {
     console.log(`exit code ${code} in the browser, ${native.code} natively`);
     failed = true;
   }
-  const answers = log => log.filter(serviceAnswer).map(message).sort().join('\n');
-  if (answers(browserLog) !== answers(native.lines)) {
-    console.log(`service answers differ:\n  browser: ${answers(browserLog)}\n  native:  ${answers(native.lines)}`);
-    failed = true;
-  }
-  const a = browserLog.filter(l => !serviceAnswer(l)), b = native.lines.filter(l => !serviceAnswer(l));
+  const a = browserLog, b = native.lines;
   for (let i = 0; i < Math.max(a.length, b.length); i++) {
     if (a[i] !== b[i]) {
       console.log(`log differs at line ${i + 1}:\n  browser: ${a[i] ?? '(none)'}\n  native:  ${b[i] ?? '(none)'}`);

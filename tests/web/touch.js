@@ -1,5 +1,5 @@
 // A player's first minutes on a phone, by touch alone: start-up, consent, Play, mission 1,
-// level 0, Start, the car stood up, then one thumb on the pedal and the other on the steering
+// level 0, the controls' help, Start, the car stood up, then one thumb on the pedal and the other on the steering
 // at the same time. Every tap goes where the button is drawn (read from the game's UI, scaled to
 // CSS pixels), as real touch events; a screenshot of each step is kept in the artefacts.
 'use strict';
@@ -78,6 +78,8 @@ async function main() {
     await waitFor('the mission advert to go', async () => !(await object('MissionAdOverlay')));
     await tap('Mission 1', 'missions');
     await tap('Level 0', 'levels');
+    // A first-time player is shown the controls before the mission.
+    await tap('Controls OK', 'controls-help');
     await tap('Start', 'mission-dialog');
     await waitFor('the driving controls', () => visibleButton('Gas'));
     await shot('driving');

@@ -8,7 +8,8 @@ import math
 import os
 
 from common import *
-from props import mesh, GLASS
+from props import mesh, model, GLASS, BUILDING_STYLES
+import controls as ctl_
 
 SLOT_X = 110.0
 HARBOUR_SLOT = 3
@@ -163,6 +164,7 @@ def parked_row(level, seg, s, n=None, colour_seed=0, name="Row"):
         cid = level.uid("parked")
         cars.append(inst(cid, "parked_car", "Parked L%d %s %d" % (level.n, name, k + 1), pos=pos, rot=rot,
                          overrides={"body": {"components": {"MeshRenderer": {
+                             "node": ("sedan", "hatch")[(colour_seed + k) % 2],
                              "color": PARKED_COLOURS[(colour_seed + k) % len(PARKED_COLOURS)]}}}}))
     return cars
 
@@ -224,11 +226,24 @@ def elevate_buttons(car_id, k, shown):
             ])])
 
 
+def closeup_camera(car_id):
+    """A camera beside the car's front wheel, for the pictures of the stand-up in the docs
+    (tools/standup_closeup.txt). Like the overview cameras it waits hidden until a script shows
+    it through its disabled starter."""
+    cam_id = car_id + "_closeupCam"
+    return [obj(cam_id, "CloseupCam", tag="MainCamera", active=False, pos=[4.2, 1.3, 4.6], rot=[3, 222, 0],
+                comps=[comp("Camera", fieldOfView=50, depth=30, clearColor=[0.55, 0.75, 0.95, 1])]),
+            obj(car_id + "_closeup", "Closeup " + car_id, comps=[
+                comp("Start_game_A22", enabled=False, dialogmission=ref(cam_id), animationstopbt=ref("gameCanvas"))])]
+
+
 def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_mount):
     children = [elevate_buttons(car_id, k, buttons_shown)]
     if arrow_mount:
         children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
+    if k == 1:
+        children += closeup_camera(car_id)
     elevator = {"ElevatorScript_A22": {"StandUp": ref("standUp%d" % k), "SitDown": ref("sitDown%d" % k)}}
     # the scene's own button pair per car (under the dialogs, swapped by the bays) replaces the
     # prefab's canvas, which would otherwise sit over the mission dialog
@@ -250,6 +265,15 @@ def fix_fail_cam(car):
 
 
 # ---------------------------------------------------------------- the screen
+
+def input_pieces():
+    """Keyboard and controller shortcuts, the controller's focus ring and the controls card's holder."""
+    elevation = ["standUp%d" % k for k in range(1, 5)] + ["sitDown%d" % k for k in range(1, 5)]
+    main = ["btnControlsOk", "btnDirectionsOk", "btnStart", "BtnResume", "BtnNext", "BtnRestartFailed",
+            "BtnRestartTimesUp", "BtnRestartGameOver"]
+    return (ctl_.gameplay_shortcuts(elevation, main) + [ctl_.controls_card_holder("missionDialog")] +
+            ctl_.focus_layer("game", preferred=main, off_while_shown="gameControls", keys=False))
+
 
 def game_ui():
     P, T = "cam", "cam"
@@ -292,6 +316,7 @@ def game_ui():
               pos=(0, 150), size=(900, 60), font=32, color=[1, 1, 1, 0.85]),
         label("tipRight", "SIT DOWN again before you park", name="TipRight", anchor=(0.5, 0), pivot=(0.5, 0),
               pos=(0, 100), size=(900, 60), font=32, color=[1, 1, 1, 0.85]),
+        ctl_.key_legend(),
         panel("zoomHint", "ZoomHint", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(90, 90), image="star",
               color=[1, 1, 1, 0.0], raycast=False),
     ])
@@ -356,6 +381,7 @@ def game_ui():
                [("BtnNitroNo", "NO THANKS", "Nitrocross", GREY), ("BtnNitroYes", "CONTINUE", "GameResume", GREEN)]),
         dialog("healthDialog", "GetHealth", "REPAIR?", ORANGE, ["Watch a short video to repair the car."],
                [("BtnHealthNo", "NO THANKS", "cross", GREY), ("BtnHealthYes", "CONTINUE", "GameResume", GREEN)]),
+        ctl_.controls_card(),
         obj("OUTER", "OUTER", comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                      comp("Animator", enabled=False, keys=[{"time": 0, "position": [0, -40, 0]},
                                                                             {"time": 0.4, "position": [0, 0, 0]}])]),
@@ -366,6 +392,11 @@ def game_ui():
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
     ])
+    # the pause dialog opens the controls card
+    pause_box = dialogs["children"][0]["children"][1]
+    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(0, -30),
+                                        size=(340, 100), color=BLUE, font=36,
+                                        on_click=[bind("controlsCardHolder", "ControlsCard", "Open")]))
     # the success dialog also shows the time taken
     succ_box = dialogs["children"][3]["children"][1]
     succ_box["children"].insert(1, label("finalTime", "Time recorded: 0 Sec", name="FinalTime", pos=(0, 70),
@@ -389,8 +420,24 @@ def city_dressing(level, every=24, offset=18):
                     continue
                 out.append(inst(level.uid("bld"), "building", "Building", pos=pos, rot=[0, rot[1], 0],
                                 overrides={"block": {"components": {"MeshRenderer": {
+                                    "node": BUILDING_STYLES[(level.count + side * 2 + i) % 3],
                                     "color": [[0.82, 0.78, 0.7, 1], [0.7, 0.75, 0.82, 1], [0.86, 0.7, 0.6, 1],
                                               [0.75, 0.8, 0.72, 1]][(level.count + side) % 4]}}}}))
+            s += every
+    return out + street_lamps(level, every)
+
+
+def street_lamps(level, every):
+    """Lamps at the kerbs, their arms over the road, half a block apart from the buildings."""
+    R, out = level.route, []
+    for i, seg in enumerate(R.segments):
+        s = every / 2
+        while s < seg[3] - 2:
+            for side in (-1, 1):
+                pos, rot = R.at(i, s, side * (R.width / 2 + 1.2))
+                if level.clear_of(pos, 0.15):
+                    out.append(obj(level.uid("lamp"), "StreetLamp", pos=pos, rot=[0, rot[1] - side * 90, 0],
+                                   comps=[model("city", "lamp")]))
             s += every
     return out
 
@@ -407,7 +454,9 @@ def hills_dressing(level):
                 if not level.clear_of(pos, 1.8):
                     level.count += 1
                     continue
-                out.append(inst(level.uid("tree"), "tree", "Tree", pos=pos))
+                out.append(inst(level.uid("tree"), "tree", "Tree", pos=pos,
+                                overrides=None if level.count % 2 else {"crown": {"components": {"MeshRenderer": {
+                                    "node": "pine"}}}}))
             s += 11
     return out
 
@@ -615,7 +664,7 @@ def harbour(sc):
     x0 = SLOT_X * slot
     kids = []
     kids.append(obj("harbourWater", "Water", pos=[x0, 0, 100], comps=[
-        mesh("box", [44, 0.1, 210], WATER, (0, -0.3, 0), shine=0.9)]))
+        dict(mesh("box", [44, 0.1, 210], [0.06, 0.38, 0.6, 0.85], (0, -0.3, 0), shine=0.9), surface="water")]))
     for side in (-1, 1):
         kids.append(obj("quay%d" % side, "QuayWall", pos=[x0 + side * 24, 0, 100], comps=[
             mesh("box", [4, 2.4, 214], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),
@@ -631,7 +680,7 @@ def harbour(sc):
     for k, z in enumerate([40, 80, 120]):
         for side in (-1, 1):
             kids.append(obj("buoy%d_%d" % (k, side), "Buoy", pos=[x0 + side * 8 + (k - 1) * 4, 0, z],
-                            comps=[mesh("cone", [1.2, 2, 1.2], RED if side < 0 else GREEN, (0, 0.8, 0))]))
+                            comps=[model("city", "buoy", RED if side < 0 else GREEN)]))
     gates = [(0, 40), (0, 80), (0, 120), (0, 160)]
     route = checkpoints(L, gates, "harbour_route")
     for g, (dx) in zip(route["children"], [-4, 0, 4, 0]):
@@ -711,7 +760,20 @@ def harbour_ground(slot, colour):
     x0, w = SLOT_X * slot, (SLOT_X - 44) / 2
     return [obj("groundQuay%d_%d" % (slot, side), "CityGround", pos=[x0 + side * (22 + w / 2), 0, 110], comps=[
         mesh("box", [w, 0.2, 280], colour, (0, -0.1, 0), shine=0.0),
-        comp("BoxCollider", size=[w, 1, 280], center=[0, -0.5, 0])]) for side in (-1, 1)]
+        comp("BoxCollider", size=[w, 1, 280], center=[0, -0.5, 0])]) for side in (-1, 1)] + quay_dressing(slot)
+
+
+def quay_dressing(slot):
+    """Bollards along the top of the quay walls and tyre fenders hung on their water side:
+    looks only, no colliders (the walls stop the ship)."""
+    x0, out = SLOT_X * slot, []
+    for side in (-1, 1):
+        for k, z in enumerate(range(8, 204, 14)):
+            out.append(obj("bollard%d_%d" % (side, k), "Bollard", pos=[x0 + side * 23.2, 1.8, z],
+                           comps=[model("city", "bollard")]))
+            out.append(obj("fender%d_%d" % (side, k), "Fender", pos=[x0 + side * 21.85, 0.7, z + 7],
+                           rot=[0, 90, 0], comps=[model("city", "fender")]))
+    return out
 
 
 def overviews(sc):
@@ -833,7 +895,7 @@ def build():
              GetMoreNitros=ref("nitroDialog"), DiagetHealth=ref("healthDialog"), DirectionPanal=ref("directionPanel"),
              DialogMission=ref("missionDialog"), btn_Paused=ref("btnPause"), timebg=ref("timeBar"),
              GameControls=ref("gameControls"), zoomSprite=ref("zoomHint"), Loadingpanelll=ref("loadingOverlay"),
-             lvlfail="lvlfail", buttonSound="button", finalTime=ref("finalTime")),
+             lvlfail="lvlfail", buttonSound="button", finalTime=ref("finalTime"), controlsCard=ref("controlsCard")),
         comp("TimeManager_A22", enabled=False, timeTM=ref("timeText"), timeToCompleteLevel=120,
              buttonPaused=ref("btnPause"), GameControls=ref("gameControls"), zoomSprite=ref("zoomHint")),
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
@@ -845,20 +907,21 @@ def build():
                   obj("truckCam2", "TruckCam2", tag="truckCam2", comps=[comp("PositionTween", enabled=False)])]
     vmanager = obj("vManager", "VManager", tag="VManager", comps=[
         comp("VehicleManager", vehicles=[ref("car1"), ref("car2")], ourvehicles=[ref("car1"), ref("car2")],
-             defaultVehicle=0, playmode="touch", cameraController=ref("cam"), overrideVehicleComponents=True),
-        comp("Controlsvertical", LeftRect=[0, 0, 0, 0], RightRect=[0, 0, 0, 0]),
-        comp("Vechiclemmobileinputs", continuousForwardAndReverse=True, handbrakeAxis="Jump"),
+             defaultVehicle=0, playmode="touch", cameraController=ref("cam"), overrideVehicleComponents=True,
+             **ctl_.DEBUG_KEYS_OFF),
+        comp("Controlsvertical", LeftRect=[0, 0, 0, 0], RightRect=[0, 0, 0, 0], **ctl_.PEDAL_KEYS),
+        # no handbrake axis: Space is the elevation key now
+        comp("Vechiclemmobileinputs", continuousForwardAndReverse=True, handbrakeAxis="", **ctl_.RESET_KEY_OFF),
         comp("StandardInput"),
         comp("VehicleTelemetry"),
     ])
     steer = obj("steerControl", "SteerControl", comps=[comp("Controlshorizontal", LeftRect=[0, 0, 0, 0],
-                                                            RightRect=[0, 0, 0, 0])])
+                                                            RightRect=[0, 0, 0, 0], **ctl_.STEER_KEYS)])
     opening = obj("opening", "Opening", comps=[comp("Start_game_A22", dialogmission=ref("missionDialog"),
                                                      animationstopbt=ref("btnSkip"))])
     arrow = obj("guideArrow", "GuideArrow", tag="arrow", comps=[
         comp("DirectionalArroww_MG22"),
-        mesh("cone", [0.9, 1.4, 0.9], [1, 0.84, 0.2, 1], (0, 0, 0.9), rotation=[90, 0, 0], shine=0.6),
-        mesh("box", [0.4, 0.25, 1.2], [1, 0.84, 0.2, 1], (0, 0, -0.3))])
+        model("markers", "guide_arrow", [1, 0.84, 0.2, 1], surface="glow")])
     holders = [
         obj("objContA", "ObjContA", comps=[comp("Objconttt_A22", elvatebtn2=ref("elevBtns2"),
                                                 elvatebtn3=ref("elevBtns1"), Elevator=ref("liftA"))],
@@ -870,5 +933,5 @@ def build():
     sun = obj("sun", "Sun", rot=[55, -35, 0], comps=[comp("Light", intensity=1.05)])
     objects = ([camera, sun, vmanager, steer, opening, arrow] + environments(sc) + set_pieces() +
                [dummy] + cars + [truck, ship] + sc.anchors + list(sc.groups.values()) + list(sc.groups_shared.values()) + finish + truck_cams +
-               holders + overviews(sc) + game_ui())
+               holders + overviews(sc) + game_ui() + input_pieces())
     return write_scene("4_gameplay.json", "GamePlay_A22", 4, objects)

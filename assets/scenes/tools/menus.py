@@ -1,5 +1,6 @@
 """The start-up scene, the main menu, the mission screen and the level screen."""
 from common import *
+from controls import focus_layer
 
 BUTTON_SOUND = "button"
 
@@ -110,7 +111,8 @@ def main_menu():
         comp("Analytics_Ini"),
     ])
     showroom = showroom_car()
-    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + showroom + [menu, ui, consent])
+    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + showroom + [menu, ui, consent] +
+                       focus_layer("menu", preferred=["btnAgree", "btnNo", "btnPlay"]))
 
 
 def showroom_car():
@@ -160,7 +162,8 @@ def mission_screen():
         comp("MissionOneSelection_A22", levelsContent=[ref("mission%d" % k) for k in range(5)],
              loading=ref("missionLoading"), Loadingpanelll=ref("missionAdOverlay"), buttonSound=BUTTON_SOUND),
         comp("AudioSource")])
-    return write_scene("2_mission_selection.json", "MissionSelection", 2, menu_camera() + [screen, ui])
+    return write_scene("2_mission_selection.json", "MissionSelection", 2, menu_camera() + [screen, ui] +
+                       focus_layer("mission", preferred=["mission0"]))
 
 
 LEVEL_NAMES = ["First straddle", "Truck delivery", "Two rows", "Harbour", "Hill climb", "Hill truck", "The bend",
@@ -206,7 +209,8 @@ def level_screen():
         comp("LevelSelection_A22", levelsContent=[ref("level%d" % n) for n in range(14)], loading=ref("levelLoading"),
              lodingminiad=ref("levelLoadingAd"), buttonSound=BUTTON_SOUND),
         comp("AudioSource")])
-    return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + [screen, ui])
+    return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + [screen, ui] +
+                       focus_layer("level", preferred=["levelContinue"]))
 
 
 def build():

@@ -16,12 +16,38 @@ def mesh(mesh_, size, color, offset=(0, 0, 0), rotation=None, shine=0.2):
     return m
 
 
-def wheels(prefix, track, base, radius, y=None):
+def model(model_, node, color=WHITE, offset=(0, 0, 0), rotation=None, size=None, surface=None):
+    """A MeshRenderer drawing a node of assets/models/MODEL.glb at its modelled size (times `size`)."""
+    m = comp("MeshRenderer", model=model_, node=node, color=list(color), offset=list(offset))
+    if rotation:
+        m["rotation"] = list(rotation)
+    if size:
+        m["size"] = list(size)
+    if surface:
+        m["surface"] = surface
+    return m
+
+
+def glow(mesh_renderer):
+    """Drawn unlit and bright: the gates and arrows that guide the player stand out."""
+    mesh_renderer["surface"] = "glow"
+    return mesh_renderer
+
+
+WHEEL_RADIUS = 0.34  # of the wheel the car models are made with
+
+
+def wheel_model(radius, width=0.28):
+    """The modelled wheel, scaled from the car's to `radius` and `width`."""
+    k = radius / WHEEL_RADIUS
+    return model("cars", "wheel", size=[width / 0.28, k, k])
+
+
+def wheels(prefix, track, base, radius, y=None, width=0.28):
     y = radius if y is None else y
     out = []
     for i, (x, z) in enumerate([(-track, base), (track, base), (-track, -base), (track, -base)]):
-        out.append(obj("%s%d" % (prefix, i), "Wheel", pos=[x, y, z],
-                       comps=[mesh("wheel", [0.28, radius * 2, radius * 2], TYRE, rotation=[0, 0, 0])]))
+        out.append(obj("%s%d" % (prefix, i), "Wheel", pos=[x, y, z], comps=[wheel_model(radius, width)]))
     return out
 
 
@@ -29,10 +55,8 @@ def parked_car():
     """A parked car: 4.2 m long, 1.8 m wide, 1.5 m high; solid and tagged for the strike count."""
     return write_prefab("parked_car.json", "parked_car", obj("root", "ParkedCar", tag="parkingCar", comps=[
         comp("BoxCollider", size=[1.8, 1.5, 4.2], center=[0, 0.75, 0])], children=[
-        obj("body", "Body", comps=[mesh("box", [1.8, 0.7, 4.2], [0.85, 0.25, 0.2, 1], (0, 0.6, 0), shine=0.5)]),
-        obj("cabin", "Cabin", comps=[mesh("box", [1.6, 0.55, 2.2], GLASS, (0, 1.22, -0.2), shine=0.8)]),
-        obj("lights", "Lights", comps=[mesh("box", [1.5, 0.15, 0.05], [1, 0.95, 0.7, 1], (0, 0.7, 2.1))]),
-        *wheels("w", 0.8, 1.35, 0.34)]))
+        obj("body", "Body", comps=[model("cars", "sedan", [0.85, 0.25, 0.2, 1])]),
+        *wheels("w", 0.8, 1.3, 0.34)]))
 
 
 def parked_truck():
@@ -40,11 +64,8 @@ def parked_truck():
     return write_prefab("parked_truck.json", "parked_truck", obj("root", "ParkedTruck", tag="parkingCar", comps=[
         comp("RigidBody", mass=9000, isKinematic=True),
         comp("BoxCollider", size=[2.5, 3.2, 8.0], center=[0, 1.6, 0])], children=[
-        obj("cab", "Cab", comps=[mesh("box", [2.4, 2.2, 2.0], [0.95, 0.75, 0.15, 1], (0, 1.5, 3.0), shine=0.4)]),
-        obj("windscreen", "Windscreen", comps=[mesh("box", [2.2, 0.8, 0.05], GLASS, (0, 2.0, 4.0), shine=0.8)]),
-        obj("box", "CargoBox", comps=[mesh("box", [2.5, 2.6, 5.6], [0.92, 0.92, 0.94, 1], (0, 1.9, -1.0))]),
-        obj("stripe", "Stripe", comps=[mesh("box", [2.52, 0.3, 5.6], [0.2, 0.45, 0.85, 1], (0, 1.4, -1.0))]),
-        *wheels("w", 1.05, 2.8, 0.5)]))
+        obj("box", "CargoBox", comps=[model("vehicles", "box_truck", [0.95, 0.75, 0.15, 1])]),
+        *wheels("w", 1.0, 2.8, 0.5, width=0.35)]))
 
 
 def checkpoint():
@@ -52,9 +73,9 @@ def checkpoint():
     return write_prefab("checkpoint.json", "checkpoint", obj("root", "Checkpoint", comps=[
         comp("BoxCollider", size=[10, 4, 1.5], center=[0, 2, 0], isTrigger=True),
         comp("Checkpointt_MG22")], children=[
-        obj("postL", "PostL", pos=[-5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
-        obj("postR", "PostR", pos=[5.2, 0, 0], comps=[mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0))]),
-        obj("banner", "Banner", pos=[0, 4.3, 0], comps=[mesh("box", [10.6, 0.6, 0.15], [1, 0.84, 0.2, 0.9])]),
+        obj("postL", "PostL", pos=[-5.2, 0, 0], comps=[glow(mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0)))]),
+        obj("postR", "PostR", pos=[5.2, 0, 0], comps=[glow(mesh("cylinder", [0.3, 4.5, 0.3], YELLOW, (0, 2.25, 0)))]),
+        obj("banner", "Banner", pos=[0, 4.3, 0], comps=[glow(mesh("box", [10.6, 0.6, 0.15], YELLOW))]),
         obj("veil", "Veil", pos=[0, 2, 0], comps=[
             comp("MeshRenderer", mesh="box", size=[10, 3.6, 0.05], color=[1, 0.9, 0.3, 0.22], castShadows=False)]),
     ]))
@@ -77,9 +98,7 @@ def bay(width=3.2, length=6.0, stop_height=1.2, vehicle_length=4.2):
         obj("pointer", "BayPointer", tag="parkpointt", pos=[0, 3.2, 0], comps=[
             comp("EnableParkingArrow_A22", childTransform=ref("arrow"), transformB=ref("arrowTop"), sspeed=1.2)],
             children=[
-                obj("arrow", "BayArrow", comps=[
-                    mesh("cone", [1.2, 1.4, 1.2], [0.2, 0.95, 0.35, 1], (0, 0, 0), rotation=[180, 0, 0], shine=0.6),
-                    mesh("box", [0.45, 1.0, 0.45], [0.2, 0.95, 0.35, 1], (0, 1.1, 0))]),
+                obj("arrow", "BayArrow", comps=[model("markers", "bay_arrow", [0.2, 0.95, 0.35, 1], surface="glow")]),
                 obj("arrowTop", "BayArrowTop", pos=[0, 1.0, 0])]),
         # where a car stands with its front bumper against the kerb stone
         obj("touch", "BayTouch", pos=[0, 0, hl - 1.45]),
@@ -94,28 +113,27 @@ def bays():
     write_prefab("ship_bay.json", "ship_bay", bay(9.0, 24.0, 3.0, 20.0))
 
 
+BUILDING_STYLES = ["building_a", "building_b", "building_c"]
+
+
 def building():
+    """A city block, 12 x 18 x 12 m; the level picks its style (the model node) and wall colour."""
     return write_prefab("building.json", "building", obj("root", "Building", comps=[
         comp("BoxCollider", size=[12, 18, 12], center=[0, 9, 0])], children=[
-        obj("block", "Block", comps=[mesh("box", [12, 18, 12], [0.82, 0.78, 0.7, 1], (0, 9, 0))]),
-        obj("roof", "Roof", comps=[mesh("box", [12.4, 0.6, 12.4], [0.4, 0.42, 0.46, 1], (0, 18.3, 0))]),
-        obj("windows", "Windows", comps=[mesh("box", [12.1, 12, 10], [0.45, 0.62, 0.8, 1], (0, 10, 0), shine=0.7)]),
+        obj("block", "Block", comps=[model("city", "building_a", [0.82, 0.78, 0.7, 1])]),
     ]))
 
 
 def tree():
     return write_prefab("tree.json", "tree", obj("root", "Tree", children=[
-        obj("trunk", "Trunk", comps=[mesh("cylinder", [0.5, 2.4, 0.5], [0.45, 0.3, 0.18, 1], (0, 1.2, 0))]),
-        obj("crown", "Crown", comps=[mesh("cone", [3.2, 4.5, 3.2], [0.2, 0.55, 0.25, 1], (0, 4.4, 0))]),
+        obj("crown", "Crown", comps=[model("city", "tree")]),
     ]))
 
 
 def boat():
     return write_prefab("moored_boat.json", "moored_boat", obj("root", "MooredBoat", comps=[
         comp("BoxCollider", size=[5, 3, 14], center=[0, 0.5, 0])], children=[
-        obj("hull", "Hull", comps=[mesh("box", [5, 2, 14], [0.95, 0.95, 0.97, 1], (0, 0, 0))]),
-        obj("stripe", "Stripe", comps=[mesh("box", [5.05, 0.4, 14.05], [0.85, 0.2, 0.2, 1], (0, 0.6, 0))]),
-        obj("cabin", "Cabin", comps=[mesh("box", [3.6, 2, 5], [0.9, 0.9, 0.92, 1], (0, 2, -2))]),
+        obj("hull", "Hull", comps=[model("vehicles", "boat", [0.95, 0.95, 0.97, 1])]),
     ]))
 
 
@@ -129,22 +147,14 @@ def ship():
         comp("VehicleController", kind="ship", maxSteerAngle=30, motorForce=90000, brakeForce=60000, maxSpeed=11),
         comp("AudioSource"),
         comp("shippppsound_A22", sound1="horn")], children=[
-        obj("hull", "Hull", comps=[mesh("box", [7, 3, 20], [0.12, 0.2, 0.42, 1], (0, -0.2, 0))]),
-        obj("bow", "Bow", comps=[mesh("cone", [7, 4, 3], [0.12, 0.2, 0.42, 1], (0, -0.2, 11), rotation=[90, 0, 0])]),
-        obj("deck", "Deck", comps=[mesh("box", [6.8, 0.2, 19.6], [0.7, 0.55, 0.38, 1], (0, 1.35, 0))]),
-        obj("bridge", "Bridge", comps=[mesh("box", [5, 3, 4], WHITE, (0, 3, -7)),
-                                       ]),
-        obj("bridgeGlass", "BridgeGlass", comps=[mesh("box", [5.05, 0.8, 3], GLASS, (0, 3.7, -6.9), shine=0.8)]),
-        obj("funnel", "Funnel", comps=[mesh("cylinder", [1.4, 2.6, 1.4], [0.85, 0.2, 0.2, 1], (0, 5.6, -8))]),
+        obj("hull", "Hull", comps=[model("vehicles", "ship", [0.12, 0.2, 0.42, 1])]),
         obj("BasePP", "BasePP", comps=[comp("BoxCollider", size=[2, 1, 2], center=[0, 0, 0])]),
         obj("ambulance", "ShipAmbulance", pos=[0, 1.45, 2.5], active=False,
             comps=[comp("BoxCollider", size=[2.1, 2.2, 5.0], center=[0, 1.3, 0])], children=[
-            obj("ambBody", "AmbulanceBody", comps=[mesh("box", [2.1, 2.2, 5.0], WHITE, (0, 1.3, 0))]),
-            obj("ambStripe", "AmbulanceStripe", comps=[mesh("box", [2.12, 0.35, 5.02], RED, (0, 1.1, 0))]),
-            obj("ambLight", "AmbulanceLight", comps=[mesh("box", [1.0, 0.25, 0.4], BLUE, (0, 2.5, 1.8))])]),
+            obj("ambBody", "AmbulanceBody", comps=[model("vehicles", "ambulance", size=[1, 1.1, 5.0 / 4.8])])]),
         obj("car", "ShipCar", pos=[0, 1.45, 2.5], children=[
-            obj("carBody", "CarBody", comps=[mesh("box", [1.8, 0.7, 4.2], ORANGE, (0, 0.6, 0))]),
-            obj("carCabin", "CarCabin", comps=[mesh("box", [1.6, 0.55, 2.2], GLASS, (0, 1.2, -0.2))])]),
+            obj("carBody", "CarBody", comps=[model("cars", "sedan", ORANGE)]),
+            *wheels("carWheel", 0.8, 1.3, 0.34)]),
         obj("arrowMount", "ArrowMount", pos=[0, 9, 0]),
     ]))
 

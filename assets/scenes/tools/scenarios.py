@@ -10,6 +10,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "tests", "scenarios"))
 
 CAR_LEVELS = {0, 2, 4, 6, 7, 9, 11, 13}
+# the numbers of the two cars (and of their buttons) a car level drives: cars 3 and 4 stand in
+# for cars 1 and 2 where the level needs them placed elsewhere
+CAR_PAIRS = {n: (3, 4) if n in (7, 9, 11, 13) else (1, 2) for n in CAR_LEVELS}
 TRUCK_BAYS = {1: "Bay L1", 5: "Bay L5"}
 PLATFORM = {8: "Depot/ParkAnim depot", 12: "Depot/ParkAnim depot", 10: "L4Data/ParkAnim harbour"}
 GROUPS = {0: "PPL1", 1: "PPL5", 2: "PPL6", 4: "PPL5N", 5: "PPL6N", 6: "PPL7N", 7: "PPL8N", 9: "PPL10N",
@@ -59,11 +62,17 @@ def level_script(n):
         "expect-log \"Level=%s\"" % (str(n) if n == 13 else "1%d" % n),
     ]
     if n in CAR_LEVELS:
-        lines += ["# the first car into the first bay hands over to the second car"]
+        first, second = CAR_PAIRS[n]
+        lines += ["# only the car that drives has its stand-up button",
+                  "expect-active \"StandUp %d\" true" % first,
+                  "expect-active \"StandUp %d\" false" % second,
+                  "# the first car into the first bay hands over to the second car"]
         lines += drive_in("Car blue_1", "%s/Bay L%d first" % (GROUPS[n], n))
         lines += ["frames 5",
                   "expect-int SelectedPlayer 1",
                   "expect-active \"Bay L%d final\" true" % n,
+                  "expect-active \"StandUp %d\" false" % first,
+                  "expect-active \"StandUp %d\" true" % second,
                   "# the checkpoint route restarts and the second car takes over",
                   "seconds 1",
                   "expect-active GameControls true",

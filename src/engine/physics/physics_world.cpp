@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_shapes.h"
+#include "engine/physics/ray_query.h"
 #include "engine/runtime.h"
 #include "platform/object.h"
 
@@ -766,7 +767,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit&
     flush();
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     RayCallback cb(from, to);
-    dynamics_->rayTest(from, to, cb);
+    closestRayTest(*dynamics_, from, to, cb);
     if (!cb.hasHit()) return false;
     Collider* c = colliderOf(cb.m_collisionObject, cb.childIndex);
     if (!c) return false;

@@ -14,11 +14,17 @@ struct Vertex {
     float normal[3];
     float uv[2];
     float accent;  ///< 0: the renderer's colour; 1: a light metal (wheel hubs)
+    /// A model's own material colour times its baked ambient occlusion (white on primitives).
+    float color[4] = {1, 1, 1, 1};
+    /// Metalness, roughness and tint (1: multiplied by the renderer's colour). Metalness below
+    /// zero marks a primitive, whose shine comes from MeshRenderer::shininess instead.
+    float surface[3] = {-1, 0, 1};
 };
 
 struct MeshData {
     std::vector<Vertex> vertices;  ///< a triangle list
     float radius = 0.87f;          ///< bounding sphere around the centre, before scaling
+    Vec3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};  ///< metres, own axes
 };
 
 /// The names MeshRenderer::mesh accepts.

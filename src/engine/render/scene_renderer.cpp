@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/meshes.h"
+#include "engine/render/models.h"
 #include "engine/runtime.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -27,24 +29,38 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iParams;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec3 aSurface;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
+out vec2 vSurface;
 out vec4 vShadowPos;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    if (iParams.z > 0.5) {
+        // Water: two crossing swells lift the surface and tilt its normal.
+        vec2 p = world.xz;
+        float a = p.x * 0.35 + p.y * 0.22 + uTime * 1.3, b = p.x * -0.18 + p.y * 0.41 + uTime * 0.9;
+        world.y += sin(a) * 0.12 + sin(b) * 0.08;
+        n = normalize(vec3(-cos(a) * 0.042 + cos(b) * 0.0144, 1.0, -cos(a) * 0.0264 - cos(b) * 0.0328));
+    }
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv;
-    vColor = vec4(mix(iColor.rgb, vec3(0.80, 0.82, 0.85), aAccent), iColor.a);
+    vec3 tinted = mix(aColor.rgb, aColor.rgb * iColor.rgb, aSurface.z);
+    vColor = vec4(mix(tinted, vec3(0.80, 0.82, 0.85), aAccent), iColor.a * aColor.a);
     vParams = iParams;
+    // Primitives take their shine from the renderer; models bring metalness and roughness.
+    vSurface = aSurface.x < 0.0 ? vec2(iParams.x * 0.6, 1.0 - iParams.x * 0.85) : aSurface.xy;
     vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProj * world;
 }
@@ -56,6 +72,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
+in vec2 vSurface;
 in vec4 vShadowPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -68,7 +85,13 @@ uniform int uTextured;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform float uShadowTexel;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
 layout(location = 0) out vec4 fragColor;
+
+vec3 skyAt(vec3 dir) {
+    return dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55)) : mix(uHorizon, uAmbient, min(-dir.y * 3.0, 1.0));
+}
 
 float shadowAt() {
     if (uShadows == 0) return 1.0;
@@ -90,22 +113,32 @@ void main() {
     float dist = length(uCameraPos - vWorld);
     float fog = 1.0 - exp(-uFogDensity * dist);
     if (vParams.y > 0.5) {
-        fragColor = vec4(mix(base.rgb, uFogColor, fog), base.a);
+        fragColor = vec4(mix(base.rgb * (1.0 + vParams.w), uFogColor, fog), base.a);
         return;
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
-    float lit = ndl * shadowAt();
-    // Sky light from above, a little bounce from the ground below.
+    // Water takes no shadow: the map's texels would show as steps on its moving surface.
+    float lit = ndl * (vParams.z > 0.5 ? 1.0 : shadowAt());
+    float metal = clamp(vSurface.x, 0.0, 1.0), rough = clamp(vSurface.y, 0.04, 1.0);
+    // Hemisphere light: the sky from above, a little bounce from the ground below.
     vec3 ambient = uAmbient * mix(0.6, 1.15, 0.5 + 0.5 * n.y);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float shine = vParams.x;
-    float spec = pow(max(dot(n, h), 0.0), mix(6.0, 90.0, shine)) * shine * lit;
-    vec3 c = base.rgb * (ambient + uLightColor * lit * 0.85) + uLightColor * spec * 0.5;
-    fragColor = vec4(mix(c, uFogColor, fog), base.a);
+    float gloss = 1.0 - rough;
+    float spec = pow(max(dot(n, h), 0.0), mix(4.0, 160.0, gloss * gloss)) * (0.15 + gloss) * lit;
+    // The sky in glass, chrome and water: a Fresnel mirror that smooth surfaces show most.
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float reflectance = mix(mix(0.04, 1.0, fresnel) * gloss * gloss, 1.0, metal * gloss);
+    vec3 sky = skyAt(reflect(-v, n));
+    vec3 diffuse = base.rgb * (1.0 - metal) * (ambient + uLightColor * lit * 0.85);
+    vec3 mirror = sky * mix(vec3(1.0), base.rgb, metal);
+    vec3 c = mix(diffuse, mirror, reflectance) + uLightColor * spec * mix(vec3(0.5), base.rgb, metal);
+    float alpha = base.a;
+    if (vParams.z > 0.5) alpha = mix(base.a, 1.0, fresnel);  // water is clearer looking down
+    fragColor = vec4(mix(c, uFogColor, fog), alpha);
 }
 )";
 
@@ -246,13 +279,26 @@ SceneRenderer::~SceneRenderer() {
         if (p) glDeleteProgram(p);
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& key) {
+MeshData SceneRenderer::modelData(std::string_view key) {
+    // key: "model:NAME/NODE"
+    size_t slash = key.find('/', 6);
+    std::string name(key.substr(6, slash - 6)), node(slash == std::string_view::npos ? "" : key.substr(slash + 1));
+    Runtime* rt = Runtime::current();
+    std::string error;
+    const MeshData* found = rt ? findModelMesh(rt->options().assetsDir, name, node, error) : nullptr;
+    if (found) return *found;
+    Log::error("render: " + error + "; drawn as a box");
+    return buildPrimitive("box");
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::mesh(std::string_view key) {
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
     MeshData data;
     if (key == "quad") data = buildQuad();
-    else if (key.rfind("capsule@", 0) == 0) data = buildPrimitive("capsule", std::stof(key.substr(8)));
-    else data = buildPrimitive(key);
+    else if (key.rfind("capsule@", 0) == 0) data = buildPrimitive("capsule", std::stof(std::string(key.substr(8))));
+    else if (key.rfind("model:", 0) == 0) data = modelData(key);
+    else data = buildPrimitive(std::string(key));
     GpuMesh m;
     m.count = static_cast<int>(data.vertices.size());
     m.radius = data.radius;
@@ -270,6 +316,8 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& key) {
     attrib(1, 3, offsetof(Vertex, normal));
     attrib(2, 2, offsetof(Vertex, uv));
     attrib(3, 1, offsetof(Vertex, accent));
+    attrib(10, 4, offsetof(Vertex, color));
+    attrib(11, 3, offsetof(Vertex, surface));
     for (GLuint loc = 4; loc <= 9; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -300,8 +348,8 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         }
         if ((!mr && !sr) || !o.activeInHierarchy()) return;
         Mat4 world = worldOf(o);
-        auto add = [&](int pass, const std::string& key, const std::string& texture, const Mat4& model, Color c,
-                       float shine, bool unlit, bool casts) {
+        auto add = [&](int pass, std::string_view key, std::string_view texture, const Mat4& model, Color c,
+                       float shine, bool unlit, bool casts, float water = 0, float glow = 0) {
             float r = mesh(key).radius * maxScale(model);
             Vec3 centre = model.point({});
             Instance in;
@@ -309,21 +357,33 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
             in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
             in.params[0] = std::clamp(shine, 0.0f, 1.0f);
             in.params[1] = unlit ? 1.0f : 0.0f;
-            in.params[2] = in.params[3] = 0;
-            if (view.intersectsSphere(centre, r)) batches_[{pass, key, texture}].push_back(in);
-            if (casts && light.intersectsSphere(centre, r)) casters_[key].push_back(in);
+            in.params[2] = water;
+            in.params[3] = glow;
+            if (view.intersectsSphere(centre, r)) batch(pass, key, texture).push_back(in);
+            if (casts && light.intersectsSphere(centre, r)) casters(key).push_back(in);
         };
         if (mr) {
-            std::string key = isPrimitive(mr->mesh) ? mr->mesh : "box";
-            Vec3 s = nonZero(scale(mr->size, o.transform().lossyScale()));
-            if (key == "capsule") {
-                float width = std::max(std::min(std::abs(s.x), std::abs(s.z)), 1e-4f);
-                float aspect = std::round(std::abs(s.y) / width * 4.0f) / 4.0f;
-                key = "capsule@" + std::to_string(std::max(aspect, 1.0f)).substr(0, 5);
+            std::string_view key;
+            std::string capsule;
+            if (!mr->model.empty()) {
+                // one key buffer for every model of the frame: no allocation once it has grown
+                modelKey_.assign("model:").append(mr->model).append("/").append(mr->node);
+                key = modelKey_;
+            } else {
+                key = isPrimitive(mr->mesh) ? std::string_view(mr->mesh) : "box";
+                Vec3 s = nonZero(scale(mr->size, o.transform().lossyScale()));
+                if (key == "capsule") {
+                    float width = std::max(std::min(std::abs(s.x), std::abs(s.z)), 1e-4f);
+                    float aspect = std::round(std::abs(s.y) / width * 4.0f) / 4.0f;
+                    capsule = "capsule@" + std::to_string(std::max(aspect, 1.0f)).substr(0, 5);
+                    key = capsule;
+                }
             }
             Mat4 model = world * Mat4::trs(mr->offset, Quat::euler(mr->rotation), nonZero(mr->size));
-            int pass = mr->color.a < 0.999f ? Blended : Opaque;
-            add(pass, key, mr->texture, model, mr->color, mr->shininess, false, mr->castShadows && pass == Opaque);
+            bool water = mr->surface == "water", glow = mr->surface == "glow";
+            int pass = mr->color.a < 0.999f || water ? Blended : Opaque;
+            add(pass, key, mr->texture, model, mr->color, mr->shininess, glow, mr->castShadows && pass == Opaque,
+                water ? 1.0f : 0.0f, glow ? 0.6f : 0.0f);
         }
         if (sr) {
             Mat4 model = world * Mat4::trs({}, {}, nonZero({sr->size.x, sr->size.y, 1}));
@@ -341,9 +401,44 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         casterRanges_.emplace_back(upload_.size(), v.size());
         upload_.insert(upload_.end(), v.begin(), v.end());
     }
+    uploadInstances();
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::batch(int pass, std::string_view meshKey,
+                                                          std::string_view texture) {
+    auto it = batches_.find(BatchKeyView{pass, meshKey, texture});
+    if (it == batches_.end())
+        it = batches_.emplace(BatchKey{pass, std::string(meshKey), std::string(texture)}, std::vector<Instance>{}).first;
+    return it->second;
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::casters(std::string_view meshKey) {
+    auto it = casters_.find(meshKey);
+    if (it == casters_.end()) it = casters_.emplace(std::string(meshKey), std::vector<Instance>{}).first;
+    return it->second;
+}
+
+void SceneRenderer::uploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
-                 GL_STREAM_DRAW);
+    size_t n = upload_.size();
+    if (n > instanceCapacity_) {
+        // Room to grow, so that a few more objects in view do not reallocate the buffer again.
+        instanceCapacity_ = std::max<size_t>(n + n / 2, 256);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        uploaded_.clear();
+    }
+    // Parked cars, the ground and the buildings stay put: send only the span that moved.
+    size_t first = 0, last = n;
+    if (uploaded_.size() == n) {
+        auto same = [&](size_t i) { return std::memcmp(&upload_[i], &uploaded_[i], sizeof(Instance)) == 0; };
+        while (first < n && same(first)) ++first;
+        while (last > first && same(last - 1)) --last;
+    }
+    if (first < last)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Instance)),
+                        static_cast<GLsizeiptr>((last - first) * sizeof(Instance)), upload_.data() + first);
+    uploaded_ = upload_;
 }
 
 void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter, int from, int to) {
@@ -408,11 +503,11 @@ void SceneRenderer::drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& c
     glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
+void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint target) {
     if (!error_.empty()) return;
     Camera* cam = mainCamera();
     sky_ = cam ? rgb(cam->clearColor) : Vec3{0.55f, 0.75f, 0.95f};
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glClearColor(sky_.x, sky_.y, sky_.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -468,7 +563,7 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
         setMat4(shadowProgram_, "uLightViewProj", lightViewProj_);
         drawBatches(true, counter);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }
 
@@ -487,6 +582,9 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter) {
     setVec3(meshProgram_, "uAmbient", ambient_);
     setVec3(meshProgram_, "uCameraPos", eye);
     setVec3(meshProgram_, "uFogColor", lerp(sky_, {1, 1, 1}, 0.45f));
+    setVec3(meshProgram_, "uHorizon", lerp(sky_, {1, 1, 1}, 0.45f));
+    setVec3(meshProgram_, "uZenith", sky_ * 0.78f);
+    glUniform1f(glGetUniformLocation(meshProgram_, "uTime"), static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
     glUniform1f(glGetUniformLocation(meshProgram_, "uFogDensity"), std::clamp(2.5f / cam->farClip, 0.0005f, 0.02f));
     glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
     glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);

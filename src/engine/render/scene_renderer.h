@@ -5,11 +5,13 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "engine/render/gl_math.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/meshes.h"
 
 namespace straddle {
 class Camera;
@@ -32,9 +34,9 @@ public:
     /// Empty when the shaders built; otherwise what went wrong.
     const std::string& error() const { return error_; }
 
-    /// Clears the framebuffer and draws the scene from the main camera (just the sky when
-    /// there is none).
-    void draw(int width, int height, DrawCounter& counter);
+    /// Clears the framebuffer `target` (0: the screen) and draws the scene from the main camera
+    /// (just the sky when there is none).
+    void draw(int width, int height, DrawCounter& counter, GLuint target = 0);
 
 private:
     struct GpuMesh {
@@ -49,9 +51,17 @@ private:
     };
     enum Pass { Opaque = 0, Blended = 1, Sprite = 2 };
     using BatchKey = std::tuple<int, std::string, std::string>;  // pass, mesh key, texture
+    using BatchKeyView = std::tuple<int, std::string_view, std::string_view>;
 
     void gather(const Frustum& view, const Frustum& light);
-    const GpuMesh& mesh(const std::string& key);
+    const GpuMesh& mesh(std::string_view key);
+    /// The instance lists of a batch and of a caster mesh, found without building a key.
+    std::vector<Instance>& batch(int pass, std::string_view meshKey, std::string_view texture);
+    std::vector<Instance>& casters(std::string_view meshKey);
+    /// Sends the instances to the GPU: only the span that differs from the last frame's.
+    void uploadInstances();
+    /// The vertices of a "model:NAME/NODE" key; a box (and an error line) when it cannot be had.
+    MeshData modelData(std::string_view key);
     /// The shadow casters (shadowPass), or the batches of passes `from`..`to` in the main view.
     void drawBatches(bool shadowPass, DrawCounter& counter, int from = Opaque, int to = Sprite);
     void bindInstances(const GpuMesh& m, size_t first);
@@ -62,11 +72,14 @@ private:
     GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     GLuint instanceBuffer_ = 0, skyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
-    std::map<std::string, GpuMesh> meshes_;
+    std::map<std::string, GpuMesh, std::less<>> meshes_;
 
-    std::map<BatchKey, std::vector<Instance>> batches_;
-    std::map<std::string, std::vector<Instance>> casters_;
-    std::vector<Instance> upload_;
+    // Kept across frames (cleared, not freed) so that a frame allocates nothing.
+    std::map<BatchKey, std::vector<Instance>, std::less<>> batches_;
+    std::map<std::string, std::vector<Instance>, std::less<>> casters_;
+    std::vector<Instance> upload_, uploaded_;  ///< this frame's instances; what the GPU holds
+    size_t instanceCapacity_ = 0;              ///< instances the GPU buffer has room for
+    std::string modelKey_;  // the key of the model being gathered
     std::vector<std::pair<size_t, size_t>> batchRanges_, casterRanges_;  // first, count into upload_
 
     // Light and camera of the frame being drawn.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/ray_query.h"
 #include "engine/vehicle/vehicle_native.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -62,7 +63,7 @@ private:
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     WheelRayCallback cb(from, to, chassis_);
-    world_.rayTest(from, to, cb);
+    closestRayTest(world_, from, to, cb);
     if (!cb.hasHit()) return nullptr;
     auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(cb.m_collisionObject));
     if (!body) return nullptr;
@@ -139,7 +140,14 @@ void VehicleController::onCreate() { applyKindDefaults(); }
 
 void VehicleController::onEnable() {}
 
-RigidBody* VehicleController::body() const { return gameObject().getComponent<RigidBody>(); }
+RigidBody* VehicleController::body() const {
+    unsigned makeup = gameObject().makeupChanges();
+    if (makeup != bodyMakeup_) {
+        body_ = gameObject().getComponent<RigidBody>();
+        bodyMakeup_ = makeup;
+    }
+    return body_;
+}
 
 float VehicleController::speed() const {
     RigidBody* rb = body();
@@ -249,6 +257,7 @@ bool VehicleController::Native::attach() {
     vehicle->setCoordinateSystem(0, 1, 2);
     world.dynamics().addAction(vehicle.get());
     wheels.clear();
+    wheelsMakeup = ~0u;
     return true;
 }
 
@@ -261,6 +270,7 @@ void VehicleController::Native::detach() {
     vehicle.reset();
     raycaster.reset();
     wheels.clear();
+    wheelsMakeup = ~0u;
     RigidBody* rb = owner.body();
     if (chassis && rb && rb->native() && rb->native()->rigid.get() == chassis && !rb->kinematic() &&
         chassis->getActivationState() == DISABLE_DEACTIVATION)
@@ -269,10 +279,17 @@ void VehicleController::Native::detach() {
 }
 
 void VehicleController::Native::syncWheels(float dt) {
-    std::vector<Wheel*> found;
-    collectWheels(owner.gameObject(), found, true);
-    bool same = found.size() == wheels.size();
-    for (size_t i = 0; same && i < found.size(); ++i) same = found[i] == wheels[i].wheel;
+    // Collecting the wheels walks the car's whole subtree; it is done again only when that
+    // subtree's make-up changes (a wheel shown, hidden, added, enabled or moved under the car).
+    unsigned makeup = owner.gameObject().makeupChanges();
+    bool same = makeup == wheelsMakeup;
+    if (!same) {
+        found.clear();
+        collectWheels(owner.gameObject(), found, true);
+        wheelsMakeup = makeup;
+        same = found.size() == wheels.size();
+        for (size_t i = 0; same && i < found.size(); ++i) same = found[i] == wheels[i].wheel;
+    }
     btTransform frame = world.bodyFrameOf(*owner.body());
     btTransform frameInv = frame.inverse();
     Quat chassisRot = fromBt(frame.getRotation());

@@ -1,6 +1,6 @@
 #pragma once
 // The Bullet side of a vehicle controller: a btRaycastVehicle on the body, its wheels taken
-// from the Wheel components below it every physics step.
+// from the Wheel components below it (collected again whenever the car's make-up changes).
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
@@ -50,6 +50,8 @@ struct VehicleController::Native : StepListener {
     std::unique_ptr<btRaycastVehicle> vehicle;
     btRaycastVehicle::btVehicleTuning tuning;
     std::vector<WheelState> wheels;
+    std::vector<Wheel*> found;       ///< the last collection, kept to spare the allocation
+    unsigned wheelsMakeup = ~0u;     ///< the car's make-up count when the wheels were collected
     bool listening = false;
 };
 

@@ -1,0 +1,16 @@
+#pragma once
+// Which addresses the game hands to the desktop's opener: well-formed absolute http and https
+// addresses with a host, and store pages (market://details?id=… and market://search?q=…), made
+// only of the characters an address may hold (anything else must be percent-encoded), at most
+// 2,048 bytes. Links come from saved settings and remote answers, so they are not trusted.
+
+#include <string_view>
+
+namespace straddle {
+
+constexpr size_t kMaxOpenedAddress = 2048;
+
+/// True when `address` may be opened.
+bool openableAddress(std::string_view address);
+
+}  // namespace straddle

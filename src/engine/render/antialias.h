@@ -1,0 +1,32 @@
+#pragma once
+// Anti-aliasing a software rasteriser can afford: the scene is drawn into a texture and one
+// full-screen pass (fast approximate anti-aliasing on luma edges) writes it to the screen.
+// The UI is drawn afterwards, straight to the screen, so its text stays crisp.
+
+#include "engine/render/gl_util.h"
+
+namespace straddle::render {
+
+class Antialias {
+public:
+    Antialias();
+    ~Antialias();
+    Antialias(const Antialias&) = delete;
+    Antialias& operator=(const Antialias&) = delete;
+
+    /// False when the pass cannot be had here (then the scene is drawn straight to the screen).
+    bool ready() const { return program_ != 0; }
+    /// The framebuffer to draw the scene into for a frame of this size (made or resized here).
+    GLuint target(int width, int height);
+    /// Writes the scene's texture to the default framebuffer through the filter.
+    void resolve(int width, int height, DrawCounter& counter);
+
+private:
+    void release();
+
+    GLuint program_ = 0, vao_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace straddle::render
