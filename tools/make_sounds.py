@@ -120,7 +120,115 @@ def engine():
     return out
 
 
-CLIPS = {"click": click, "fail": fail, "checkpoint": checkpoint, "horn": horn, "ramp": ramp, "engine": engine}
+def button():
+    # A soft, round pop for menu buttons: a quick downward sine sweep.
+    length = 0.07
+    n = int(length * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * (900 - 4000 * t) / RATE
+        out.append(0.6 * math.sin(phase) * math.exp(-t * 55) * envelope(t, length, 0.002, 0.02))
+    return out
+
+
+def crunch():
+    # Metal on metal: a low thud, a burst of rough noise and a few clanks.
+    length = 0.45
+    n = int(length * RATE)
+    rng = random.Random(11)
+    out = []
+    smooth = 0.0
+    for i in range(n):
+        t = i / RATE
+        noise = rng.random() * 2 - 1
+        smooth += 0.35 * (noise - smooth)
+        thud = math.sin(2 * math.pi * (95 - 60 * t) * t) * math.exp(-t * 16)
+        clank = sum(math.sin(2 * math.pi * f * t) * math.exp(-(t - d) * 30) if t > d else 0.0
+                    for f, d in ((1230, 0.02), (1710, 0.07), (940, 0.13)))
+        out.append(0.9 * thud + 0.8 * smooth * math.exp(-t * 10) + 0.25 * clank)
+    return out
+
+
+def hydraulic(rising):
+    # A pump's whine that climbs (or falls) over the three seconds of the move, over a hiss.
+    length = 3.0
+    n = int(length * RATE)
+    rng = random.Random(5 if rising else 6)
+    out = []
+    phase = 0.0
+    hiss = 0.0
+    for i in range(n):
+        t = i / RATE
+        k = t / length
+        f = (140 + 90 * k) if rising else (230 - 90 * k)
+        phase += 2 * math.pi * f / RATE
+        hiss += 0.12 * ((rng.random() * 2 - 1) - hiss)
+        whine = math.sin(phase) + 0.4 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase)
+        pulse = 0.8 + 0.2 * math.sin(2 * math.pi * 18 * t)
+        out.append((0.35 * whine * pulse + 0.5 * hiss) * envelope(t, length, 0.08, 0.25))
+    return out
+
+
+def hydraulic_up():
+    return hydraulic(True)
+
+
+def hydraulic_down():
+    return hydraulic(False)
+
+
+def engine_rev():
+    # The engine at speed: one looping second, higher and rougher than the idle loop.
+    length = 1.0
+    n = int(length * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        base = 2 * math.pi * 110 * t
+        s = math.sin(base) + 0.7 * math.sin(2 * base) + 0.45 * math.sin(3 * base) + 0.3 * math.sin(4 * base)
+        s *= 0.8 + 0.2 * math.sin(2 * math.pi * 28 * t)
+        out.append(0.35 * s)
+    return out
+
+
+def music():
+    # Eight bars of a light, bouncy loop (2 beats a second): bass, chords and a little melody.
+    beat = 0.5
+    bars = 8
+    length = bars * 4 * beat
+    n = int(length * RATE)
+    out = [0.0] * n
+    # C, A minor, F, G - twice
+    roots = [130.81, 110.0, 87.31, 98.0] * 2
+    thirds = [(1.0, 1.26, 1.5), (1.0, 1.19, 1.5), (1.0, 1.26, 1.5), (1.0, 1.26, 1.5)] * 2
+    melody = [523.25, 587.33, 659.25, 587.33, 523.25, 440.0, 392.0, 440.0,
+              349.23, 440.0, 523.25, 440.0, 392.0, 493.88, 587.33, 493.88] * 2
+
+    def note(freq, start, dur, gain, bright):
+        a = int(start * RATE)
+        b = min(n, a + int(dur * RATE))
+        for i in range(a, b):
+            t = (i - a) / RATE
+            env = math.exp(-t * 5) * min(1.0, t / 0.01)
+            p = 2 * math.pi * freq * t
+            out[i] += gain * env * (math.sin(p) + bright * math.sin(2 * p))
+
+    for bar in range(bars):
+        t0 = bar * 4 * beat
+        for b in range(4):
+            note(roots[bar] / 2, t0 + b * beat, beat * 0.9, 0.32, 0.2)
+            for r in thirds[bar]:
+                note(roots[bar] * 2 * r, t0 + b * beat + beat / 2, beat * 0.4, 0.07, 0.1)
+        for k in range(4):
+            note(melody[(bar * 4 + k) % len(melody)], t0 + k * beat, beat * 0.8, 0.12, 0.35)
+    return out
+
+
+CLIPS = {"click": click, "fail": fail, "checkpoint": checkpoint, "horn": horn, "ramp": ramp, "engine": engine,
+         "button": button, "crunch": crunch, "hydraulic_up": hydraulic_up, "hydraulic_down": hydraulic_down,
+         "engine_rev": engine_rev, "music": music}
 
 
 def main():

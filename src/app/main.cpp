@@ -152,7 +152,9 @@ int checkScenes(const std::string& assets) {
     Runtime probe({assets, "", true});
     std::vector<std::string> errors = probe.scanBuild();
     SceneLoader loader(assets);
-    for (auto& e : loader.checkAll()) errors.push_back(e);
+    // The build table and the full check find a broken header alike; it is said once.
+    for (auto& e : loader.checkAll())
+        if (std::find(errors.begin(), errors.end(), e) == errors.end()) errors.push_back(e);
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty()) {
         std::fprintf(stderr, "straddle: %zu scene error(s)\n", errors.size());

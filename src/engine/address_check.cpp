@@ -66,10 +66,9 @@ bool validPort(std::string_view port) {
     return value >= 1 && value <= 65535;
 }
 
-/// host [ ":" port ]; user information is refused: "https://bank.example@elsewhere" hides where
-/// the address really goes.
+/// host [ ":" port ]. There is no room for user information: "https://bank.example@elsewhere"
+/// hides where the address really goes, and an '@' is no host character.
 bool validAuthority(std::string_view authority) {
-    if (authority.find('@') != std::string_view::npos) return false;
     size_t colon = authority.rfind(':');
     if (!authority.empty() && authority.front() == '[') {
         size_t close = authority.find(']');

@@ -22,6 +22,7 @@ STRADDLE_REGISTER(AudioSource) {
     type.field("loop", &AudioSource::loop);
     type.field("volume", &AudioSource::volume);
     type.field("playOnCreate", &AudioSource::playOnCreate);
+    type.field("music", &AudioSource::music);
     type.operation("play", &AudioSource::play);
     type.operation("stop", &AudioSource::stop);
 }
@@ -36,7 +37,17 @@ struct Device {
     std::string assetsDir;
     std::map<std::string, Mix_Chunk*> chunks;  // null: known to be missing
     std::array<const void*, kChannels> owners{};  // the source that started each channel
+    std::array<float, kChannels> base{};           // each channel's own volume
+    std::array<bool, kChannels> music{};
 };
+
+// The player's volumes live beside the device: they hold headless too, where nothing sounds.
+float gMusicVolume = 1, gEffectsVolume = 1;
+
+int mixVolume(float base, bool music) {
+    float v = std::clamp(base, 0.0f, 1.0f) * (music ? gMusicVolume : gEffectsVolume);
+    return static_cast<int>(v * MIX_MAX_VOLUME);
+}
 
 Device& device() {
     static Device d;
@@ -130,15 +141,29 @@ Mix_Chunk* chunk(const std::string& name) {
 }
 
 /// Starts a clip on a free channel; the channel, or -1 when nothing sounds.
-int start(const void* owner, const std::string& name, bool loop, float volume) {
+int start(const void* owner, const std::string& name, bool loop, float volume, bool music) {
     if (!deviceOpen() || name.empty()) return -1;
     Mix_Chunk* c = chunk(name);
     if (!c) return -1;
     int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 || ch >= kChannels) return -1;
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_Volume(ch, mixVolume(volume, music));
     device().owners[ch] = owner;
+    device().base[ch] = volume;
+    device().music[ch] = music;
     return ch;
+}
+
+void setChannelVolume(int ch, float volume) {
+    if (!deviceOpen() || ch < 0 || ch >= kChannels) return;
+    device().base[ch] = volume;
+    Mix_Volume(ch, mixVolume(volume, device().music[ch]));
+}
+
+void applyVolumes() {
+    if (!deviceOpen()) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (Mix_Playing(ch)) Mix_Volume(ch, mixVolume(device().base[ch], device().music[ch]));
 }
 
 bool owns(const void* owner, int ch) {
@@ -165,14 +190,19 @@ void AudioSource::play() {
     stop();
     if (clip.empty() || !isActiveAndEnabled()) return;
     startedAt_ = audio::now();
-    channel_ = audio::start(this, clip.name, loop, volume);
+    channel_ = audio::start(this, clip.name, loop, volume, music);
+}
+
+void AudioSource::setVolume(float v) {
+    volume = v;
+    if (audio::deviceOpen() && audio::owns(this, channel_)) audio::setChannelVolume(channel_, v);
 }
 
 void AudioSource::playOneShot(const AudioClip& once) {
     ++plays_;
     last_ = once;
     if (once.empty() || !isActiveAndEnabled()) return;
-    audio::start(nullptr, once.name, false, volume);
+    audio::start(nullptr, once.name, false, volume, music);
 }
 
 void AudioSource::stop() {
@@ -193,5 +223,15 @@ void AudioSource::onCreate() {
 }
 
 void AudioSource::onDisable() { stop(); }
+
+namespace Audio {
+void setVolumes(float music, float effects) {
+    audio::gMusicVolume = std::clamp(music, 0.0f, 1.0f);
+    audio::gEffectsVolume = std::clamp(effects, 0.0f, 1.0f);
+    audio::applyVolumes();
+}
+float musicVolume() { return audio::gMusicVolume; }
+float effectsVolume() { return audio::gEffectsVolume; }
+}  // namespace Audio
 
 }  // namespace straddle

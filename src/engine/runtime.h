@@ -65,6 +65,7 @@ public:
     static Runtime* current();
 
     const RuntimeOptions& options() const { return options_; }
+    void setDebugKeys(bool on) { options_.debugKeys = on; }
     RuntimeHooks& hooks() { return hooks_; }
     InputState& input() { return input_; }
     Scheduler& scheduler() { return scheduler_; }

@@ -221,19 +221,15 @@ GameObject* Build::object(const json& j, const Scope& scope, GameObject* parent,
     }
     std::string local;
     auto idKey = j.find("id");
-    if (idKey != j.end() && !idKey->is_string()) {
-        std::string name = "?";
-        if (auto n = j.find("name"); n != j.end() && n->is_string()) name = n->get<std::string>();
-        error(scope, name, "field id: expected a string, found " + kindOf(*idKey));
+    if (idKey == j.end() || !idKey->is_string() || idKey->get_ref<const std::string&>().empty()) {
+        // Without an id the object goes by its name in the error, when it has one that is text.
+        auto n = j.find("name");
+        std::string name = n != j.end() && n->is_string() ? n->get<std::string>() : "?";
+        error(scope, name, idKey == j.end() || idKey->is_string() ? "missing id"
+                                                                   : "field id: expected a string, found " + kindOf(*idKey));
         return nullptr;
     }
-    if (idKey != j.end()) local = idKey->get<std::string>();
-    if (local.empty()) {
-        std::string name = "?";
-        if (auto n = j.find("name"); n != j.end() && n->is_string()) name = n->get<std::string>();
-        error(scope, name, "missing id");
-        return nullptr;
-    }
+    local = idKey->get<std::string>();
     for (auto& [key, _] : j.items())
         if (!kObjectKeys.count(key)) error(scope, local, "unknown key " + key);
     if (nesting.objects >= kMaxObjectDepth) {

@@ -14,6 +14,7 @@ STRADDLE_REGISTER(Canvas) {
     type.field("referenceWidth", &Canvas::referenceWidth);
     type.field("referenceHeight", &Canvas::referenceHeight);
     type.field("sortOrder", &Canvas::sortOrder);
+    type.field("portraitScale", &Canvas::portraitScale);
 }
 
 STRADDLE_REGISTER(UIRect) {
@@ -152,6 +153,11 @@ void Button::release() {
 
 // ---- layout ----
 
+float canvasScale(const Canvas& c, int w, int h) {
+    float fit = std::min(w / std::max(c.referenceWidth, 1.0f), h / std::max(c.referenceHeight, 1.0f));
+    return h > w ? fit * std::max(c.portraitScale, 0.01f) : fit;
+}
+
 namespace {
 struct Box { float x, y, w, h; };  // bottom-left origin, screen pixels
 
@@ -160,11 +166,6 @@ Canvas* canvasOf(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
         if (auto* c = p->getComponent<Canvas>()) return c;
     return nullptr;
-}
-
-float canvasScale(const Canvas& c, int w, int h) {
-    // Half width, half height, as a geometric mean: a wide phone and a tall tablet both fit.
-    return std::sqrt((w / c.referenceWidth) * (h / c.referenceHeight));
 }
 
 /// A button smaller than a fingertip on this display grows about its centre to 9 mm a side.
@@ -236,15 +237,17 @@ Rect screenRect(const GameObject& object) {
     return {b.x, static_cast<float>(h) - (b.y + b.h), b.w, b.h};
 }
 
-Button* buttonAt(Vec2 point) {
-    std::vector<GameObject*> list = uiDrawList();
+Button* buttonAt(Vec2 point) { return buttonAt(uiDrawList(), point); }
+}  // namespace UI
+
+Button* buttonAt(const std::vector<GameObject*>& list, Vec2 point) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         GameObject* o = *it;
         if (!o->activeInHierarchy()) continue;
         auto* image = o->getComponent<UIImage>();
         auto* own = o->getComponent<Button>();
         bool target = (image && image->isActiveAndEnabled() && image->raycastTarget) || (own && own->isActiveAndEnabled());
-        if (!target || !screenRect(*o).contains(point)) continue;
+        if (!target || !UI::screenRect(*o).contains(point)) continue;
         // The topmost target takes the touch; it belongs to the nearest button above it, if any.
         for (GameObject* p = o; p; p = p->parent())
             if (auto* b = p->getComponent<Button>(); b && b->isActiveAndEnabled())
@@ -253,7 +256,6 @@ Button* buttonAt(Vec2 point) {
     }
     return nullptr;
 }
-}  // namespace UI
 
 void dispatchPointerToButtons() {
     Runtime* rt = Runtime::current();

@@ -5,14 +5,25 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/registry.h"
 
 namespace straddle {
 
+class Button;
+class Canvas;
 class GameObject;
+
+/// Reference pixels to screen pixels: the whole reference rectangle fits the screen, so that a
+/// 4:3 tablet and a phone held upright cut nothing; what is anchored to an edge stays at it.
+/// Upright, a canvas's portraitScale multiplies that.
+float canvasScale(const Canvas& canvas, int width, int height);
 
 /// Active UI objects in drawing order: canvases by sort order, each in hierarchy pre-order.
 std::vector<GameObject*> uiDrawList();
+/// The button a touch at `point` reaches, given a draw list from uiDrawList(): callers that ask
+/// about many points build the list once.
+Button* buttonAt(const std::vector<GameObject*>& list, Vec2 point);
 /// Screen pixels per reference pixel on the canvas that holds this UI object (1 outside one).
 float uiScaleOf(const GameObject& object);
 /// Presses, releases and clicks buttons for this frame's pointer edges.

@@ -33,12 +33,13 @@ namespace {
 
 Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-bool reachable(const Button& b) {
+/// On screen and not covered: a tap on its centre would reach it. `drawList` is uiDrawList().
+bool reachable(const std::vector<GameObject*>& drawList, const Button& b) {
     Rect r = UI::screenRect(b.gameObject());
     if (r.width <= 0 || r.height <= 0) return false;
     Vec2 c = centre(r);
     if (c.x < 0 || c.y < 0 || c.x >= Input::screenWidth() || c.y >= Input::screenHeight()) return false;
-    return UI::buttonAt(c) == &b;
+    return buttonAt(drawList, c) == &b;
 }
 
 /// Presses, releases and clicks, as a tap on it would.
@@ -88,10 +89,11 @@ Button* firstOfTopLayer(const std::vector<Button*>& list) {
 namespace UI {
 std::vector<Button*> reachableButtons() {
     std::vector<Button*> out;
-    for (GameObject* o : uiDrawList()) {
+    std::vector<GameObject*> drawList = uiDrawList();  // once: every button's check walks it
+    for (GameObject* o : drawList) {
         if (!o->activeInHierarchy()) continue;
         auto* b = o->getComponent<Button>();
-        if (b && b->isActiveAndEnabled() && b->interactable && reachable(*b)) out.push_back(b);
+        if (b && b->isActiveAndEnabled() && b->interactable && reachable(drawList, *b)) out.push_back(b);
     }
     return out;
 }
@@ -106,8 +108,9 @@ void ButtonShortcut::onUpdate() {
     for (Key k : keys) pressed = pressed || Input::keyDown(k);
     for (PadButton p : padButtons) pressed = pressed || Input::padDown(p);
     if (!pressed) return;
+    std::vector<GameObject*> drawList = uiDrawList();
     for (Button* b : buttons)
-        if (b && b->isActiveAndEnabled() && b->interactable && reachable(*b)) {
+        if (b && b->isActiveAndEnabled() && b->interactable && reachable(drawList, *b)) {
             tap(*b);
             return;
         }
@@ -158,11 +161,17 @@ void MenuFocus::onUpdate() {
     if (k != Direction::None || keyActivate) byKeys_ = true;
     if (!Input::touches().empty() || Input::padInUse()) byKeys_ = false;
     if (d == Direction::None) d = k;
+    if (!navigating()) {
+        // A player on touch or mouse sees no focus: the buttons on screen are not even looked
+        // for (that walks the whole UI), and the focus is checked again when navigation resumes.
+        placeRing();
+        return;
+    }
     bool off = offWhileShown && offWhileShown->activeInHierarchy();
     std::vector<Button*> list = off ? std::vector<Button*>{} : UI::reachableButtons();
     // The pointer stays valid only while it is one of the buttons on screen now.
     if (std::find(list.begin(), list.end(), focused_) == list.end()) focused_ = nullptr;
-    if (navigating() && !list.empty()) {
+    if (!list.empty()) {
         if (!focused_) focused_ = startingPoint(list);
         else if (d != Direction::None)
             if (Button* next = neighbour(list, focused_, d)) focused_ = next;

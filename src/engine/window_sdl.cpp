@@ -28,6 +28,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/settings.h"
+#include "platform/ui.h"
 
 namespace straddle {
 
@@ -109,6 +110,7 @@ private:
     void updateSize(Runtime& rt);
     Vec2 mousePixels(int x, int y) const;
     void drawFrame(Runtime& rt, render::DrawCounter& counter);
+    void warmTextures(Runtime& rt);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
@@ -129,6 +131,8 @@ private:
     FramePacer pacer_;
     Clock::duration displayPeriod_ = std::chrono::microseconds(16667);
     Clock::time_point lastSwap_{};
+    Scene* warmedScene_ = nullptr;
+    double warmedSceneStart_ = -1;
 
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
@@ -443,11 +447,33 @@ void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
     ui_->draw(width_, height_, counter);
 }
 
+void SdlWindow::warmTextures(Runtime& rt) {
+    double sceneStart = rt.gameClock() - rt.sinceSceneStart();
+    if (rt.scene() == warmedScene_ && sceneStart == warmedSceneStart_) return;
+    warmedScene_ = rt.scene();
+    warmedSceneStart_ = sceneStart;
+    // Every image the scene may show, hidden panels included, is read on the frame that loaded
+    // it rather than on the frame a panel first appears, where it would stall that frame.
+    auto warm = [&](const std::unique_ptr<GameObject>& o) {
+        for (auto& c : o->components()) {
+            const std::string* name = nullptr;
+            if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) name = &m->texture;
+            else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get())) name = &sprite->image;
+            else if (auto* image = dynamic_cast<UIImage*>(c.get())) name = &image->image;
+            if (name && !name->empty()) textures_->get(*name);
+        }
+    };
+    if (rt.scene())
+        for (auto& o : rt.scene()->objects()) warm(o);
+    for (auto& o : rt.persistentObjects()) warm(o);
+}
+
 void SdlWindow::render(Runtime& rt) {
     runtime_ = &rt;
     // Nobody watches an unattended offscreen run (scripts/play without a display): with
     // STRADDLE_DRAW=screenshots only the screenshots are drawn, each from the state it shows.
     if (screenshotsOnly_) return;
+    warmTextures(rt);
     render::DrawCounter counter;
     drawFrame(rt, counter);
     SDL_GL_SwapWindow(window_);

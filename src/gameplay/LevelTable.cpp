@@ -138,4 +138,10 @@ std::span<const LevelStep> row(const std::array<std::vector<LevelStep>, 14>& tab
 std::span<const LevelStep> creationSteps(int level) { return row(kCreation, level); }
 std::span<const LevelStep> missionSteps(int level) { return row(kMission, level); }
 
+int timeLimit(int level) {
+    for (const LevelStep& step : missionSteps(level))
+        if (step.op == Op::Countdown) return step.number;
+    return 0;
+}
+
 }  // namespace straddle

@@ -37,5 +37,7 @@ struct LevelStep {
 std::span<const LevelStep> creationSteps(int level);
 /// The level block run by StartGamePlay; empty outside 0–13.
 std::span<const LevelStep> missionSteps(int level);
+/// Seconds the level's countdown starts from (its Countdown step); 0 outside 0–13.
+int timeLimit(int level);
 
 }  // namespace straddle

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace straddle {
 
@@ -14,6 +15,7 @@ STRADDLE_REGISTER(SmoothFollow) {
     type.field("heightDamping", &SmoothFollow::heightDamping);
     type.field("rotationDamping", &SmoothFollow::rotationDamping);
     type.field("X", &SmoothFollow::X);
+    type.field("clearance", &SmoothFollow::clearance);
 }
 
 float SmoothFollow::lerpAngle(float current, float wanted, float t) {
@@ -40,8 +42,26 @@ void SmoothFollow::onLateUpdate() {
 
     Vec3 place = followed.position() - (Quat::euler(0, heading, 0) * Vec3{0, 0, 1}) * distance;
     place.y = newHeight;
-    camera.setPosition(place);
+    camera.setPosition(clearOf(followed.position(), place, dt));
     camera.lookAt(followed.position());
+}
+
+}  // namespace straddle
+
+namespace straddle {
+
+Vec3 SmoothFollow::clearOf(Vec3 pivot, Vec3 wanted, float dt) {
+    constexpr float kReturnRate = 2.5f;  // per second, back out once the way is clear
+    const GameObject* root = target;
+    while (root->parent()) root = root->parent();
+    Vec3 way = wanted - pivot;
+    float full = way.length();
+    if (full < 1e-4f) return wanted;
+    float clear = Physics::clearDistance(pivot, wanted, root, clearance);
+    if (shownReach_ < 0 || clear <= shownReach_) shownReach_ = clear;
+    else shownReach_ += (clear - shownReach_) * std::clamp(kReturnRate * dt, 0.0f, 1.0f);
+    shownReach_ = std::min(shownReach_, full);
+    return pivot + way * (shownReach_ / full);
 }
 
 }  // namespace straddle

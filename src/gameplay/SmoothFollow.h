@@ -4,6 +4,7 @@
 // height directly.
 
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 
@@ -18,11 +19,17 @@ class SmoothFollow : public Component {
     float heightDamping = 2;    ///< per second
     float rotationDamping = 3;  ///< per second
     float X = 0;                ///< degrees added to the target's heading
+    /// Metres kept in front of whatever stands between the target and the camera.
+    float clearance = 0.35f;
 
     void onLateUpdate() override;
 
     /// From `current` towards `wanted` (degrees) by factor t, the shortest way round.
     static float lerpAngle(float current, float wanted, float t);
+
+private:
+    Vec3 clearOf(Vec3 pivot, Vec3 wanted, float dt);
+    float shownReach_ = -1;
 };
 
 }  // namespace straddle

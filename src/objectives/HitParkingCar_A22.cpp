@@ -1,6 +1,7 @@
 #include "objectives/HitParkingCar_A22.h"
 
 #include "gameplay/PanelsHandler_A22.h"
+#include "gameplay/StrikeFeedback.h"
 #include "objectives/ObjectiveSteps.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -18,6 +19,7 @@ STRADDLE_REGISTER(HitParkingCar_A22) {
     type.field("LastExp", &HitParkingCar_A22::LastExp);
     type.field("targetFixedPositionss", &HitParkingCar_A22::targetFixedPositionss);
     type.field("HitText", &HitParkingCar_A22::HitText);
+    type.field("feedback", &HitParkingCar_A22::feedback);
 }
 
 void HitParkingCar_A22::forgetHits(UIText* display) {
@@ -29,7 +31,10 @@ void HitParkingCar_A22::forgetHits(UIText* display) {
 void HitParkingCar_A22::onTriggerEnter(Collider& other) {
     GameObject& struck = other.gameObject();
     if (struck.tag() != "parkingCar") return;
-    if (struck.name() == lastHittedcar) return;  // the same car again, or still touching
+    if (struck.name() == lastHittedcar) {  // the same car again, or still touching: not counted
+        if (feedback && counter < kFailingStrike) feedback->sameCar();
+        return;
+    }
     ++counter;
     if (counter <= kFailingStrike) strike(counter);
     lastHittedcar = struck.name();
@@ -37,6 +42,7 @@ void HitParkingCar_A22::onTriggerEnter(Collider& other) {
 
 void HitParkingCar_A22::strike(int count) {
     need(HitText, "HitText").text = std::to_string(count);
+    if (feedback) feedback->struck();
     if (count < kFailingStrike) {
         spawnEffect(firstAndSecondExp);
         return;

@@ -14,6 +14,8 @@
 
 namespace straddle {
 
+class StrikeFeedback;
+
 class HitParkingCar_A22 : public Component {
     STRADDLE_COMPONENT(HitParkingCar_A22)
     /// Carries the panels controller that shows the failure dialog.
@@ -24,6 +26,8 @@ class HitParkingCar_A22 : public Component {
     /// Where the camera is held after the fourth strike.
     GameObject* targetFixedPositionss = nullptr;
     UIText* HitText = nullptr;
+    /// Shows what a strike feels like (may be unassigned).
+    StrikeFeedback* feedback = nullptr;
 
     /// Strikes counted so far, and the name of the parked car struck last. Process-wide;
     /// only bay arrivals and the restart buttons set them back.

@@ -32,12 +32,16 @@ class AudioSource : public Component {
     bool loop = false;
     float volume = 1.0f;
     bool playOnCreate = false;
+    /// Music follows the player's music volume; everything else the effects volume.
+    bool music = false;
 
     /// Plays `clip` from the start (looping when `loop` is set).
     void play();
     /// Plays a clip once over whatever this source is playing.
     void playOneShot(const AudioClip& once);
     void stop();
+    /// Changes the volume, of the sound playing now too (an engine that follows the pedal).
+    void setVolume(float v);
     bool isPlaying() const;
     /// Number of play and playOneShot calls so far, and the clip of the last one.
     int playCount() const { return plays_; }
@@ -52,5 +56,12 @@ private:
     int channel_ = -1;
     double startedAt_ = -1;
 };
+
+namespace Audio {
+/// The player's music and effects volumes (0..1), applied at once to what is playing.
+void setVolumes(float music, float effects);
+float musicVolume();
+float effectsVolume();
+}  // namespace Audio
 
 }  // namespace straddle

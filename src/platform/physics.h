@@ -3,6 +3,8 @@
 // colliders on its object and on descendants without a body of their own; colliders on objects
 // without any body above them are static level geometry.
 
+#include <vector>
+
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/registry.h"
@@ -134,6 +136,12 @@ struct RaycastHit {
 namespace Physics {
 /// First collider (trigger-only ones skipped) hit by the ray within `reach` metres.
 bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit);
+/// How far from `from` towards `to` a viewer can go and still stand `gap` metres in front of
+/// the first solid thing on the way; colliders within `lookThrough`'s hierarchy are seen
+/// through (a camera looking past its own vehicle). The full distance when nothing is hit.
+float clearDistance(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap);
+/// Solid colliders (trigger-only ones skipped) that a sphere of `radius` at `centre` overlaps.
+std::vector<Collider*> solidsAt(Vec3 centre, float radius);
 Vec3 gravity();
 void setGravity(Vec3 metresPerSecondSquared);
 }  // namespace Physics

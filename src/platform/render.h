@@ -3,6 +3,7 @@
 // code; the window draws them, headless runs ignore them.
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -55,6 +56,52 @@ class Telescope : public Component {
     float stageLength = 0.55f;  ///< metres, as the model's stages are made
 
     void onLateUpdate() override;
+};
+
+/// Soft billboard particles (dust, smoke, sparks): born at the object, thrown up and out at
+/// `speed` inside a cone of `spread`, pulled down by `gravity`, growing from `startSize` to
+/// `endSize` and fading out over `lifetime` seconds of game time. They face the camera.
+class ParticleEmitter : public Component {
+    STRADDLE_COMPONENT(ParticleEmitter)
+public:
+    struct Particle {
+        Vec3 position, velocity;  ///< world metres, metres per second
+        float age = 0;            ///< seconds
+    };
+    bool emitting = false;     ///< emits `rate` a second while set
+    float rate = 30;           ///< particles per second
+    float lifetime = 0.8f;     ///< seconds
+    float speed = 1.5f;        ///< m/s at birth
+    float spread = 0.6f;       ///< 0 straight up (the object's up) .. 1 a full hemisphere
+    float gravity = -1.0f;     ///< m/s² along world y (smoke rises with a positive value)
+    float startSize = 0.3f, endSize = 1.2f;  ///< metres across
+    Color color{0.75f, 0.7f, 0.62f, 0.6f};  ///< alpha at birth; it fades to 0
+    std::string image = "puff";  ///< assets/images/NAME.png
+    int maxParticles = 64;
+
+    /// Throws `count` particles at once (a strike's burst), emitting or not.
+    void burst(int count);
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void onUpdate() override;
+    void onDisable() override { particles_.clear(); }
+
+private:
+    void spawn();
+    std::vector<Particle> particles_;
+    float owed_ = 0;           ///< fraction of a particle carried to the next frame
+    unsigned seed_ = 12345u;   ///< own generator: the same run throws the same particles
+};
+
+/// Dust at a wheel while its vehicle brakes hard: drives the ParticleEmitter on its object.
+class BrakeDust : public Component {
+    STRADDLE_COMPONENT(BrakeDust)
+public:
+    GameObject* vehicle = nullptr;  ///< the object with the VehicleController
+    GameObject* wheel = nullptr;    ///< dust only while this wheel (a Wheel) touches the ground
+    float minSpeed = 4;             ///< m/s: slower stops raise no dust
+
+    void onUpdate() override;
 };
 
 class Light : public Component {

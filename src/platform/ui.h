@@ -14,11 +14,14 @@
 namespace straddle {
 
 /// Root of a screen layer. Its children's rectangles are laid out in reference pixels and
-/// scaled to the screen, matching width and height half-and-half.
+/// scaled so that the whole reference rectangle fits the screen (the smaller of the two ratios).
 class Canvas : public Component {
     STRADDLE_COMPONENT(Canvas)
     float referenceWidth = 1920, referenceHeight = 1080;
     int sortOrder = 0;  ///< higher draws on top
+    /// On a screen held upright, the fitted scale times this: a layer whose widest part is
+    /// narrower than the reference (the driving screen, its dialogs) grows to thumb size.
+    float portraitScale = 1;
 };
 
 /// An anchored rectangle relative to the parent's rectangle (anchors 0..1, origin bottom left).

@@ -154,17 +154,38 @@ class CameraController : public Component {
     float orbitMinVerticalAngle = -20;  ///< degrees
     float orbitMaxVerticalAngle = 60;
     float orbitYaw = 0, orbitPitch = 15;  ///< degrees, turned by the player in orbit mode
+    /// The follow view never trails the vehicle's heading by more than this (degrees), so the
+    /// player always sees which way it faces.
+    float followMaxLag = 35;
+    /// Multiplies the follow distance and height (the player's near or far view).
+    float distanceScale = 1;
+    /// Seconds over which the view glides to a new target or mode instead of cutting.
+    float blendSeconds = 0.5f;
+    /// Metres kept in front of whatever stands between the vehicle and the camera.
+    float clearance = 0.35f;
 
     /// Snaps the smooth-follow camera behind its target at once.
     void resetSmoothFollow();
+    /// Shakes the view for `seconds`, up to `metres` off its place, fading out.
+    void shake(float seconds, float metres);
     void onLateUpdate() override;
 
 private:
     void smoothFollow(float dt);
     void fixedPosition();
     void orbit();
+    Vec3 keepInView(Vec3 pivot, Vec3 wanted, float dt);
+    void blendFrom(float dt);
+    void applyShake(float dt);
     bool snapNext_ = true;
-    float yaw_ = 0, height_ = 0;
+    float yaw_ = 0, yawRate_ = 0, height_ = 0;
+    float shownReach_ = -1;  ///< how far from the vehicle the follow view stands now
+    const GameObject* lastTarget_ = nullptr;
+    Mode lastMode_ = Mode::SmoothFollow;
+    Vec3 blendPosition_{};
+    Quat blendRotation_{};
+    float blendLeft_ = 0;
+    float shakeLeft_ = 0, shakeTotal_ = 0, shakeMetres_ = 0, shakeClock_ = 0;
     int dragTouch_ = -1;
     Vec2 dragLast_{};
 };

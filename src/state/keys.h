@@ -2,6 +2,8 @@
 // Every saved-settings key, spelled exactly as the saved files hold them (misspellings
 // included). Type and default are given with each; readers pass the default.
 
+#include <string>
+
 namespace straddle::keys {
 
 inline constexpr const char* kLevelNumber = "level_number";              // int, 0: level the gameplay scene builds
@@ -42,5 +44,21 @@ inline const char* missionLevelOpen(int k) {
         default: return nullptr;
     }
 }
+
+}  // namespace straddle::keys
+
+// ---- our own keys (results and options); prefixed so they can never meet a key above ----
+namespace straddle::keys {
+
+inline constexpr const char* kBestSecondsPrefix = "straddle.best_seconds.";  // int, 0: fastest win of level N, s
+inline constexpr const char* kStarsPrefix = "straddle.stars.";               // int, 0: most stars won on level N, 0–3
+inline constexpr const char* kMusicVolume = "straddle.music_volume";        // float, 1: 0–1
+inline constexpr const char* kEffectsVolume = "straddle.effects_volume";    // float, 1: 0–1
+inline constexpr const char* kButtonSize = "straddle.button_size";          // int, 1: 0 small, 1 medium, 2 large
+inline constexpr const char* kSteeringSide = "straddle.steering_side";      // int, 0: 0 steer left, 1 steer right
+inline constexpr const char* kCameraDistance = "straddle.camera_distance";  // int, 0: 0 near, 1 far
+
+inline std::string bestSecondsKey(int level) { return kBestSecondsPrefix + std::to_string(level); }
+inline std::string starsKey(int level) { return kStarsPrefix + std::to_string(level); }
 
 }  // namespace straddle::keys

@@ -264,6 +264,19 @@ TEST_F(Adapter, TheResetKeyResetsAtTheNextPhysicsStep) {
     EXPECT_FALSE(adapter().m_doReset);
 }
 
+TEST_F(Adapter, WithTheResetKeyOffReturnDoesNothingUnlessTheDebugKeysAreOn) {
+    load(R"(, "resetVehicleKey": "None")");
+    rt_.input().keyEvent(Key::Return, true);
+    frames(1);
+    EXPECT_FALSE(adapter().m_doReset);
+    rt_.input().keyEvent(Key::Return, false);
+    frames(1);
+    rt_.setDebugKeys(true);
+    rt_.input().keyEvent(Key::Return, true);
+    frames(1);
+    EXPECT_TRUE(adapter().m_doReset);
+}
+
 TEST_F(Adapter, WithoutATargetItDoesNothing) {
     loadObjects(R"([{"id": "m", "name": "Manager", "components": [{"type": "Vechiclemmobileinputs"}]}])");
     rt_.input().keyEvent(Key::Return, true);

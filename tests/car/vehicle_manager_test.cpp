@@ -192,6 +192,23 @@ TEST_F(Selection, NextAndPreviousWrapAndTheKeysUseThem) {
     EXPECT_EQ(manager().m_currentVehicleIdx, 1);
 }
 
+TEST_F(Selection, SwitchKeysSetToNoneDoNothingUntilTheDebugKeysAreOn) {
+    load();
+    frames(1);
+    manager().previousVehicleKey = manager().nextVehicleKey = manager().alternateNextVehicleKey = Key::None;
+    for (Key k : {Key::PageDown, Key::Tab, Key::PageUp}) {
+        rt_.input().keyEvent(k, true);
+        frames(1);
+        rt_.input().keyEvent(k, false);
+        frames(1);
+        EXPECT_EQ(manager().m_currentVehicleIdx, 0) << Input::keyName(k);
+    }
+    rt_.setDebugKeys(true);
+    rt_.input().keyEvent(Key::Tab, true);
+    frames(1);
+    EXPECT_EQ(manager().m_currentVehicleIdx, 1);
+}
+
 TEST_F(Selection, SelectingPastTheListDoesNothingAndMinusOneSelectsNone) {
     load();
     frames(1);

@@ -349,6 +349,11 @@ TEST_F(BadInput, BadCommandLinesShowTheUsage) {
         {{"--frames", "1000000000001"}, "--frames needs a whole number"},
         {{"--frames", "+5"}, "--frames needs a whole number"},
         {{"--frames", " 5"}, "--frames needs a whole number"},
+        {{"--size"}, "--size needs WxH"},
+        {{"--size", "1280"}, "--size needs WxH"},
+        {{"--size", "10x10"}, "each side 64 to 8192"},
+        {{"--size", "1280x720x"}, "each side 64 to 8192"},
+        {{"--size", "9000x720"}, "each side 64 to 8192"},
         // A folder reads as an empty script on some systems: a CI job pointed at one must not pass.
         {{"--headless", "--script", root_.string()}, "a folder, not a file"},
     };

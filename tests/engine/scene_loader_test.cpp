@@ -107,16 +107,23 @@ struct BrokenCase {
     std::vector<std::pair<std::string, std::string>> files = {};  // more assets: path, text
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
 class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
 
-/// An object with `depth` objects nested inside it through "children".
-std::string childrenChain(int depth) {
+/// An object with `depth` objects nested inside it through "children"; ids NAME<depth> .. NAME0,
+/// and the outermost names `parent`, when given.
+std::string chainObject(int depth, const std::string& name = "c", const std::string& parent = "") {
     std::string text;
-    for (int i = depth; i > 0; --i) text += R"({"id": "c)" + std::to_string(i) + R"(", "children": [)";
-    text += R"({"id": "c0"})";
+    for (int i = depth; i > 0; --i)
+        text += R"({"id": ")" + name + std::to_string(i) + "\"" +
+                (i == depth && !parent.empty() ? R"(, "parent": ")" + parent + "\"" : "") + R"(, "children": [)";
+    text += R"({"id": ")" + name + "0\"}";
     for (int i = depth; i > 0; --i) text += "]}";
-    return "[" + text + "]";
+    return text;
 }
+
+std::string childrenChain(int depth) { return "[" + chainObject(depth) + "]"; }
 
 /// Objects each naming the one before as its parent: a chain no "children" nesting shows.
 std::string parentChain(int length) {
@@ -182,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Loader, BrokenScenes, ::testing::Values(
     BrokenCase{"ChildrenTenThousandDeep", childrenChain(10000), {"objects nest deeper than 64 levels"}},
     BrokenCase{"ChildrenJustTooDeep", childrenChain(64), {"object c0: objects nest deeper than 64 levels"}},
     BrokenCase{"ParentsTooDeep", parentChain(100), {"objects nest deeper than 64 levels"}},
+    // Two chains each shallow enough, the second hung under the first's deepest object.
+    BrokenCase{"ParentsStackTwoChains", "[" + chainObject(40, "a") + ", " + chainObject(40, "b", "#a0") + "]",
+               {"objects nest deeper than 64 levels (through parent references)"}},
     BrokenCase{"FieldValueThirtyThousandDeep", fieldNested(30000), {"object a: field Linker.list: the value nests deeper than 32"}},
     BrokenCase{"FieldValueJustTooDeep", fieldNested(33), {"the value nests deeper than 32"}},
     BrokenCase{"UnknownKeyDeepOnAPrefabInstance",
@@ -200,6 +210,11 @@ TEST_F(SceneFiles, BrokenFilesAreNamedNotParsedBlindly) {
         {R"([1, 2, 3])", "expected a JSON object"},
         {R"({"name": "S", "objects": []})", "missing build index"},
         {R"({"buildIndex": 1, "objects": {}})", "missing objects array"},
+        {R"({"name": "S", "buildIndex": -1, "objects": []})", "field buildIndex: expected a whole number from 0"},
+        {R"({"name": "S", "buildIndex": "9", "objects": []})", "field buildIndex: expected a whole number"},
+        {R"({"name": "S", "buildIndex": 6.7e42, "objects": []})", "field buildIndex: expected a whole number"},
+        {R"({"name": "S", "buildIndex": 3000000000, "objects": []})", "found the number 3000000000"},
+        {R"({"name": 5, "buildIndex": 0, "objects": []})", "field name: expected a string"},
     };
     for (auto& [text, expected] : cases) {
         std::string path = assets_.file("scenes/broken.json", text);
@@ -213,6 +228,7 @@ TEST_F(SceneFiles, LimitsLeaveRoomForWhatRealScenesHold) {
     // One level short of each limit loads: the limits refuse only what no scene needs.
     EXPECT_TRUE(load(childrenChain(63)).scene) << load(childrenChain(63)).errors.front();
     EXPECT_TRUE(load(parentChain(63)).scene);
+    EXPECT_TRUE(load("[" + chainObject(30, "a") + ", " + chainObject(30, "b", "#a0") + "]").scene);
     auto r = load(R"([{"id": "a", "components": [{"type": "Linker", "count": 2147483647,
                        "list": )" + std::string(31, '[') + std::string(31, ']') + "}]}]");
     EXPECT_FALSE(mentions(r.errors, "nests deeper")) << r.errors.front();

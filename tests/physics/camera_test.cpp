@@ -17,6 +17,8 @@ protected:
           {"id": "target", "name": "Target", "position": [0, 0, 0]},
           {"id": "post", "name": "Post", "position": [20, 5, 0]},
           {"id": "seat", "name": "Seat", "parent": "#target", "position": [0, 1.2, 0.3]},
+          {"id": "crash", "name": "CrashView", "parent": "#target", "position": [6, 7, -10]},
+          {"id": "other", "name": "NextCar", "position": [20, 0, 0]},
           {"id": "cam", "name": "Cam", "components": [{"type": "CameraController", "target": "#target",
             "fixedPositionTarget": "#post", "followDistance": 10, "followHeight": 5,
             "orbitDistance": 10, "orbitMinDistance": 4, "orbitYaw": 0, "orbitPitch": 0}]}])");
@@ -66,6 +68,69 @@ TEST_F(CameraModes, OrbitKeepsItsDistanceClampsPitchAndComesInFrontOfAWall) {
     wall->transform().setPosition({0, 0, -2});  // inside the minimum distance: the minimum holds
     frames(1);
     EXPECT_NEAR(camPose().position().z, -4.0f, 0.05f);
+}
+
+TEST_F(CameraModes, AFarPointHeldByTheVehicleLooksAtIt) {
+    cam().mode = CameraController::Mode::FixedPosition;
+    cam().fixedPositionTarget = &object("CrashView");
+    frames(1);
+    Vec3 toCar = (Vec3{0, 0, 0} - camPose().position()).normalized();
+    EXPECT_GT(dot(camPose().forward(), toCar), 0.999f);
+}
+
+TEST_F(CameraModes, FollowComesInFrontOfAWallAtOnceAndEasesBackOutWhenItGoes) {
+    auto* wall = Objects::create("Wall");
+    wall->transform().setPosition({0, 0, -7});
+    wall->addComponent<BoxCollider>()->size = {10, 10, 1};
+    frames(1);
+    EXPECT_GT(camPose().position().z, -6.5f);  // the wall's near face
+    EXPECT_LT(camPose().position().z, -5.5f);  // but not pulled further than it must
+    EXPECT_TRUE(Physics::solidsAt(camPose().position(), 0.1f).empty());
+    wall->transform().setPosition({0, 0, -40});
+    frames(1);
+    float firstStep = camPose().position().z;
+    EXPECT_GT(firstStep, -7.0f);  // no jump straight back
+    seconds(3);
+    EXPECT_LT(distance(camPose().position(), Vec3{0, 5, -10}), 0.05f);
+}
+
+TEST_F(CameraModes, ARightAngleTurnNeverTrailsTheHeadingFarAndNeverSwingsPast) {
+    cam().followRotationDamping = 3;
+    frames(1);
+    object("Target").transform().setEulerAngles({0, 90, 0});
+    float widest = 0, furthest = -1000;
+    for (int f = 0; f < 240; ++f) {
+        frames(1);
+        Vec3 back = Vec3{0, 0, 0} - camPose().position();
+        float heading = std::atan2(back.x, back.z) * kRadToDeg;
+        widest = std::max(widest, std::abs(deltaAngle(heading, 90)));
+        furthest = std::max(furthest, heading);
+    }
+    EXPECT_LE(widest, cam().followMaxLag + 0.5f);
+    EXPECT_LE(furthest, 90.5f);  // critically damped: it settles without overshooting
+    Vec3 back = Vec3{0, 0, 0} - camPose().position();
+    EXPECT_NEAR(std::atan2(back.x, back.z) * kRadToDeg, 90, 0.5f);
+}
+
+TEST_F(CameraModes, ANewTargetIsGlidedToOverTheBlendTime) {
+    frames(1);
+    cam().target = &object("NextCar");
+    cam().resetSmoothFollow();
+    frames(1);
+    Vec3 settled{20, 5, -10};
+    EXPECT_GT(distance(camPose().position(), settled), 10.0f);  // no cut
+    seconds(cam().blendSeconds);
+    EXPECT_LT(distance(camPose().position(), settled), 1e-3f);
+}
+
+TEST_F(CameraModes, AShakeKnocksTheViewAndFadesOut) {
+    frames(1);
+    Vec3 rest = camPose().position();
+    cam().shake(0.2f, 0.3f);
+    frames(2);
+    EXPECT_GT(distance(camPose().position(), rest), 0.01f);
+    seconds(0.25);
+    EXPECT_LT(distance(camPose().position(), rest), 1e-4f);
 }
 
 class PersistentBodies : public RuntimeTest {};

@@ -36,9 +36,12 @@ void expectRect(Rect r, float x, float y, float w, float h) {
 }
 
 TEST_F(Layout, ScalesWithTheScreenFromTheReferenceResolution) {
+    // The reference rectangle always fits: the smaller ratio wins, so a 4:3 tablet and a phone
+    // held upright scale by their width, a 21:9 phone by its height.
     struct Case { int w, h; float scale; };
     for (Case c : {Case{1920, 1080, 1.0f}, Case{960, 540, 0.5f}, Case{3840, 2160, 2.0f},
-                   Case{1080, 1920, 1.0f} /* portrait: width and height weigh half each */}) {
+                   Case{1024, 768, 1024 / 1920.0f}, Case{2340, 1080, 1.0f}, Case{1080, 2340, 0.5625f},
+                   Case{1080, 1920, 0.5625f}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         float s = c.scale;
         expectRect(at(c.w, c.h, "Centre"), c.w / 2.0f - 100 * s, c.h / 2.0f - 50 * s, 200 * s, 100 * s);
@@ -46,6 +49,28 @@ TEST_F(Layout, ScalesWithTheScreenFromTheReferenceResolution) {
         expectRect(at(c.w, c.h, "Pedal"), c.w - 120 * s, c.h - 110 * s, 100 * s, 100 * s);
         expectRect(at(c.w, c.h, "Corner"), 10 * s, 10 * s, 50 * s, 50 * s);
     }
+}
+
+TEST_F(Layout, AReferenceWideRectangleStaysOnEveryScreenShape) {
+    loadObjects(R"([{"id": "ui", "name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"id": "row", "name": "Row", "components": [{"type": "UIRect", "size": [1900, 1000]}]}]}])");
+    for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {2340, 1080}, {1080, 2340}, {800, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Rect r = at(w, h, "Row");
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.width, w + 0.01f);
+        EXPECT_LE(r.y + r.height, h + 0.01f);
+    }
+}
+
+TEST_F(Layout, APortraitScaleGrowsALayerOnlyOnAnUprightScreen) {
+    loadObjects(R"([{"id": "ui", "name": "UI", "components": [{"type": "Canvas", "portraitScale": 1.6}], "children": [
+      {"id": "b", "name": "Thumb", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+        "pivot": [0, 0], "size": [200, 200]}]}]}])");
+    EXPECT_NEAR(at(1080, 2340, "Thumb").width, 200 * 0.5625f * 1.6f, 0.01f);
+    EXPECT_NEAR(at(2340, 1080, "Thumb").width, 200.0f, 0.01f);
+    EXPECT_NEAR(at(1280, 720, "Thumb").width, 200 * 720 / 1080.0f, 0.01f);
 }
 
 TEST_F(Layout, AnObjectOutsideACanvasHasNoRectangle) {

@@ -218,6 +218,17 @@ TEST_F(RemoteConfigTest, WithoutServicesAFetchNeverAnswers) {
     EXPECT_TRUE(answers_.empty());
 }
 
+bool listening(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
 /// A self-signed certificate is refused: TLS verification is on.
 TEST_F(RemoteConfigTest, ASelfSignedHttpsServerIsRefused) {
     if (std::system("command -v openssl > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
@@ -244,7 +255,9 @@ TEST_F(RemoteConfigTest, ASelfSignedHttpsServerIsRefused) {
     int rc = posix_spawnp(&pid, "openssl", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) GTEST_SKIP() << "cannot start openssl s_server";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Until it listens (a busy machine may take seconds to start it), so that the refusal seen
+    // is the certificate's and not a connection that came too early.
+    for (int i = 0; i < 200 && !listening(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Origin origin = fetchFrom("https://127.0.0.1:" + portText + "/");
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);

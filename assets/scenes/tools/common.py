@@ -89,9 +89,16 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Non
                 pivot=list(pivot if pivot else anchor), position=list(pos), size=list(size))
 
 
-def canvas(id_, name, children, sort=0, active=None):
-    return obj(id_, name, active=active, comps=[comp("Canvas", referenceWidth=1920, referenceHeight=1080,
-                                                      sortOrder=sort)], children=children)
+def canvas(id_, name, children, sort=0, active=None, portrait=None):
+    c = comp("Canvas", referenceWidth=1920, referenceHeight=1080, sortOrder=sort)
+    if portrait:
+        c["portraitScale"] = portrait
+    return obj(id_, name, active=active, comps=[c], children=children)
+
+
+# The driving screen and its dialogs are at most 1200 reference pixels wide, so on a phone held
+# upright they may grow this much and still fit; the thumbs' buttons then stay finger-sized.
+PORTRAIT_DRIVING = 1.6
 
 
 def panel(id_, name=None, *, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), color=PANEL, image=None,
@@ -164,3 +171,28 @@ def write_prefab(filename, name, root):
         json.dump({"name": name, "root": root}, f, indent=1)
         f.write("\n")
     return path
+
+
+# ---- the options dialog (main menu and pause) ----
+
+def options_dialog(id_, target, active=False):
+    """The options dialog: one row a setting, its value on a button that steps it. `target`
+    carries the GameOptions component that the buttons call and that writes the values."""
+    rows = [("Music", "cycleMusic"), ("Effects", "cycleEffects"), ("Buttons", "cycleButtonSize"),
+            ("Steering", "toggleSteeringSide"), ("Camera", "toggleCameraDistance")]
+    kids = [label(id_ + "_title", "OPTIONS", pos=(0, 330), size=(1000, 110), font=76, bold=True, color=YELLOW)]
+    for k, (name, op) in enumerate(rows):
+        y = 215 - k * 112
+        kids.append(label("%s_%s" % (id_, name.lower()), name.upper(), pos=(-230, y), size=(420, 90), font=44,
+                          bold=True, align="Left"))
+        kids.append(button("%s_%sValue" % (id_, name.lower()), "-", name="Option " + name, pos=(250, y),
+                           size=(380, 96), color=BLUE, font=40, radius=24, on_click=[bind(target, "GameOptions", op)]))
+    kids.append(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -345), size=(340, 110), color=GREEN,
+                       font=48, on_click=[bind(target, "GameOptions", "close")]))
+    dialog = obj(id_, "OptionsDialog", active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
+        backdrop(id_ + "_dim", [0, 0, 0, 0.7]),
+        panel(id_ + "_box", "OptionsBox", size=(1100, 860), radius=40, children=kids)])
+    values = {f: ref("%s_%sValue_label" % (id_, n)) for f, n in
+              (("musicValue", "music"), ("effectsValue", "effects"), ("sizeValue", "buttons"),
+               ("sideValue", "steering"), ("cameraValue", "camera"))}
+    return dialog, values

@@ -49,42 +49,48 @@ def shortcut(id_, name, buttons, keys=(), pads=(), only_while=None):
 
 
 def card_lines(id_, lines, top=150, step=58, font=32):
-    return [label("%s%d" % (id_, k), text, pos=(0, top - step * k), size=(1060, 60), font=font,
+    return [label("%s%d" % (id_, k), text, pos=(0, top - step * k), size=(880, 56), font=font,
                   color=colour) for k, (text, colour) in enumerate(lines)]
 
 
 DESKTOP_LINES = [
     ("KEYBOARD", YELLOW),
-    ("Up or W: gas       Down or S: brake, then reverse", WHITE),
+    ("Up or W: gas     Down or S: brake, reverse", WHITE),
     ("Left or A, Right or D: steer", WHITE),
-    ("Space: stand up / sit down     Esc or P: pause     Enter: start, resume, next", WHITE),
+    ("Space: stand up / sit down", WHITE),
+    ("Esc or P: pause     Enter: start, resume, next", WHITE),
     ("CONTROLLER", YELLOW),
-    ("Left stick or d-pad: steer     Right trigger: gas     Left trigger: brake", WHITE),
-    ("A: stand up / sit down     Start: pause     B: back     d-pad and A on menus", WHITE),
+    ("Left stick or d-pad: steer", WHITE),
+    ("Right trigger: gas     Left trigger: brake", WHITE),
+    ("A: stand up / sit down     Start: pause", WHITE),
+    ("B: back     d-pad and A on the menus", WHITE),
 ]
 TOUCH_LINES = [
     ("LEFT THUMB", YELLOW),
-    ("The two arrows steer left and right", WHITE),
+    ("The two arrows steer", WHITE),
     ("RIGHT THUMB", YELLOW),
-    ("Green drives, red brakes and then reverses: hold it", WHITE),
-    ("STAND UP rises over parked cars; SIT DOWN before you park", WHITE),
-    ("Steer and drive at the same time with both thumbs", WHITE),
+    ("Green drives, red brakes and reverses", WHITE),
+    ("Hold a pedal while you steer", WHITE),
+    ("STAND UP rises over parked cars", WHITE),
+    ("SIT DOWN again before you park", WHITE),
 ]
 
 
 def controls_card(holder="controlsCardHolder"):
-    """The card of the device in use; opened at the first mission and from the pause dialog."""
-    pages = [obj("controlsDesktop", "ControlsDesktop", active=False, comps=[rect(pos=(0, 20), size=(1160, 480))],
-                 children=card_lines("controlsDesktopLine", DESKTOP_LINES, font=29)),
-             obj("controlsTouch", "ControlsTouch", active=False, comps=[rect(pos=(0, 20), size=(1160, 480))],
-                 children=card_lines("controlsTouchLine", TOUCH_LINES, font=34))]
+    """The card of the device in use; opened at the first mission and from the pause dialog.
+    Narrow enough (940 reference px) to fit a phone held upright."""
+    pages = [obj("controlsDesktop", "ControlsDesktop", active=False, comps=[rect(pos=(0, 20), size=(900, 520))],
+                 children=card_lines("controlsDesktopLine", DESKTOP_LINES, top=216, step=48, font=30)),
+             obj("controlsTouch", "ControlsTouch", active=False, comps=[rect(pos=(0, 20), size=(900, 520))],
+                 children=card_lines("controlsTouchLine", TOUCH_LINES, top=190, step=62, font=36))]
     return obj("controlsCard", "ControlsCard", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
                children=[backdrop("controlsDim"),
-                         panel("controlsBox", "ControlsBox", size=(1240, 720), radius=40, color=[0.1, 0.13, 0.2, 1], children=[
-                             label("controlsTitle", "CONTROLS", pos=(0, 290), size=(1000, 100), font=72, bold=True,
+                         panel("controlsBox", "ControlsBox", size=(940, 800), radius=40, color=[0.1, 0.13, 0.2, 1],
+                               children=[
+                             label("controlsTitle", "CONTROLS", pos=(0, 330), size=(900, 100), font=72, bold=True,
                                    color=YELLOW),
                              *pages,
-                             button("btnControlsOk", "GOT IT", name="Controls OK", pos=(0, -280), size=(360, 120),
+                             button("btnControlsOk", "GOT IT", name="Controls OK", pos=(0, -320), size=(360, 120),
                                     on_click=[bind(holder, "ControlsCard", "Close")])])])
 
 
@@ -96,12 +102,12 @@ def controls_card_holder(mission_dialog, holder="controlsCardHolder"):
 
 def key_legend():
     """A small reminder of the keys in the driving screen's corner, gone after ten seconds."""
-    lines = ["Up/W gas   Down/S brake", "Left/A  Right/D steer", "Space stand up   Esc pause"]
+    lines = ["Up/W gas   Down/S brake", "Left/A  Right/D steer", "Space stand up, sit down   Esc pause"]
     return obj("keyLegend", "KeyLegend", comps=[
-        rect((0, 1), (30, -150), (430, 150), pivot=(0, 1)),
+        rect((0, 1), (30, -150), (470, 150), pivot=(0, 1)),
         comp("UIImage", color=[0.05, 0.07, 0.12, 0.6], cornerRadius=24, raycastTarget=False),
         comp("KeyLegend", holdSeconds=10, fadeSeconds=1)],
-        children=[label("keyLegend%d" % k, t, pos=(0, 42 - 42 * k), size=(410, 44), font=26)
+        children=[label("keyLegend%d" % k, t, pos=(0, 42 - 42 * k), size=(450, 44), font=26)
                   for k, t in enumerate(lines)])
 
 

@@ -10,6 +10,8 @@ import os
 from common import *
 from props import mesh, model, GLASS, BUILDING_STYLES
 import controls as ctl_
+import feel_ui as feel
+from menus import LEVEL_NAMES
 
 SLOT_X = 110.0
 HARBOUR_SLOT = 3
@@ -214,9 +216,10 @@ def anchor(aid, pos, rot, up=CAR_Y):
 def elevate_buttons(car_id, k, shown):
     """The stand-up and sit-down pair of one car, on a canvas that hides with the car."""
     # under the game canvas, so the mission dialog and the dialogs cover these buttons
-    return canvas(car_id + "_ui", "Car%d UI" % k, sort=-1, children=[
-        obj("elevBtns%d" % k, "ElevateButtons%d" % k, active=shown, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
-            children=[
+    return canvas(car_id + "_ui", "Car%d UI" % k, sort=-1, portrait=PORTRAIT_DRIVING, children=[
+        obj("elevBtns%d" % k, "ElevateButtons%d" % k, active=shown,
+            comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))] + feel.elevation_progress(k),
+            children=[feel.elevation_ring(car_id, k),
                 button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
                        pos=(-420, 250), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
                        on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")]),
@@ -254,7 +257,7 @@ def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_m
             **elevator,
             "HitParkingCar_A22": {"MainCamera": ref("cam"), "targetFixedPositionss": ref(car_id + "_failCam"),
                                   "HitText": ref("hitText"), "firstAndSecondExp": "hit_spark",
-                                  "LastExp": "hit_smoke"}}}}) | {"_fail": car_id + "_failCam"}
+                                  "LastExp": "hit_smoke", "feedback": ref("strikeFlash")}}}}) | {"_fail": car_id + "_failCam"}
 
 
 def fix_fail_cam(car):
@@ -289,50 +292,38 @@ def game_ui():
         button("btnSkip", "SKIP", name="Skip", anchor=(1, 0), pivot=(1, 0), pos=(-40, 40), size=(240, 110),
                color=GREY, on_click=[bind("opening", "Start_game_A22", "stopstartanim")]),
     ]
-    controls = obj("gameControls", "GameControls", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
-                   children=[
-        button("btnLeft", None, name="Steer Left", anchor=(0, 0), pivot=(0, 0), pos=(40, 40), size=(200, 200),
+    steer_pad = obj("steerPad", "SteerPad", comps=[rect((0, 0), (40, 40), (440, 200), (0, 0))], children=[
+        button("btnLeft", None, name="Steer Left", anchor=(0, 0), pivot=(0, 0), pos=(0, 0), size=(200, 200),
                color=[0.1, 0.13, 0.2, 0.7], icon="arrow_left", icon_size=130, radius=100,
                on_press=ctl("Controlshorizontal", "OnBtnLeftPress"),
                on_release=ctl("Controlshorizontal", "OnBtnLeftRelease")),
-        button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(280, 40), size=(200, 200),
+        button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(240, 0), size=(200, 200),
                color=[0.1, 0.13, 0.2, 0.7], icon="arrow_right", icon_size=130, radius=100,
                on_press=ctl("Controlshorizontal", "OnBtnRightPress"),
-               on_release=ctl("Controlshorizontal", "OnBtnRightRelease")),
-        button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(-40, 250), size=(180, 230),
+               on_release=ctl("Controlshorizontal", "OnBtnRightRelease"))])
+    pedal_pad = obj("pedalPad", "PedalPad", comps=[rect((1, 0), (-40, 40), (180, 440), (1, 0))], children=[
+        button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(0, 210), size=(180, 230),
                color=[0.2, 0.7, 0.35, 0.85], icon="arrow_up", icon_size=130, radius=40,
                on_press=ctl("Controlsvertical", "OnBtnRightPress"),
                on_release=ctl("Controlsvertical", "OnBtnRightRelease")),
-        button("btnReverse", None, name="Reverse", anchor=(1, 0), pivot=(1, 0), pos=(-40, 40), size=(180, 180),
+        button("btnReverse", None, name="Reverse", anchor=(1, 0), pivot=(1, 0), pos=(0, 0), size=(180, 180),
                color=[0.85, 0.25, 0.2, 0.85], icon="arrow_down", icon_size=110, radius=40,
                on_press=ctl("Controlsvertical", "OnBtnLeftPress"),
-               on_release=ctl("Controlsvertical", "OnBtnLeftRelease")),
+               on_release=ctl("Controlsvertical", "OnBtnLeftRelease"))])
+    controls = obj("gameControls", "GameControls", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
+                   children=[
+        steer_pad, pedal_pad,
         panel("hitBox", "StrikeCounter", anchor=(0, 1), pivot=(0, 1), pos=(30, -24), size=(300, 110), radius=30,
               children=[label("hitLabel", "STRIKES", pos=(-50, 0), size=(180, 80), font=34, bold=True),
                         label("hitText", "0", name="HitText", pos=(90, 0), size=(100, 100), font=64, bold=True,
                               color=YELLOW),
                         label("hitMax", "/4", pos=(130, -18), size=(60, 50), font=28)]),
-        label("tipLeft", "STAND UP to pass over parked cars", name="TipLeft", anchor=(0.5, 0), pivot=(0.5, 0),
-              pos=(0, 150), size=(900, 60), font=32, color=[1, 1, 1, 0.85]),
-        label("tipRight", "SIT DOWN again before you park", name="TipRight", anchor=(0.5, 0), pivot=(0.5, 0),
-              pos=(0, 100), size=(900, 60), font=32, color=[1, 1, 1, 0.85]),
+        *feel.hud_tips(),
         ctl_.key_legend(),
         panel("zoomHint", "ZoomHint", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(90, 90), image="star",
               color=[1, 1, 1, 0.0], raycast=False),
     ])
-    mission = obj("missionDialog", "MissionDialog", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
-                  children=[
-        panel("missionBox", "MissionBox", anchor=(0.5, 0.5), pos=(0, -60), size=(1100, 560), radius=40, children=[
-            label("missionTitle", "MISSION", pos=(0, 200), size=(1000, 110), font=80, bold=True, color=YELLOW),
-            label("missionText1", "Bring every vehicle into its parking bay before time runs out.", pos=(0, 90),
-                  size=(1060, 70), font=31),
-            label("missionText2", "Stand up to drive over the parked cars, sit down again to park.", pos=(0, 30),
-                  size=(1060, 70), font=31),
-            label("missionText3", "Four strikes on parked cars and the mission fails.", pos=(0, -30),
-                  size=(1060, 70), font=31, color=[1, 0.75, 0.7, 1]),
-            button("btnStart", "START", name="Start", pos=(0, -175), size=(420, 140), font=64,
-                   on_click=[bind(P, "missionstart_A22", "StartMission")]),
-        ])])
+    mission = feel.mission_dialog([bind(P, "missionstart_A22", "StartMission")], LEVEL_NAMES)
     directions = obj("directionPanel", "DirectionPanel", active=False,
                      comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
         backdrop("directionDim"),
@@ -349,7 +340,9 @@ def game_ui():
                         label("parkingText", "PARKED!", pos=(0, 20), size=(700, 80), font=56, bold=True, color=GREEN),
                         panel("parkingFill", "ParkingFill", pos=(0, -40), size=(700, 22), color=GREEN,
                               fill="Horizontal", fill_amount=1, raycast=False)])
-    main = canvas("gameCanvas", "GameCanvas", [*hud, controls, parking, mission, directions], sort=0)
+    main = canvas("gameCanvas", "GameCanvas", [*hud, controls, parking, feel.strike_feedback("cam"),
+                                               feel.hand_over_note(), mission, directions], sort=0,
+                  portrait=PORTRAIT_DRIVING)
 
     def dialog(id_, name, title, colour, lines, buttons, active=False):
         kids = [label(id_ + "_title", title, pos=(0, 190), size=(1000, 120), font=84, bold=True, color=colour)]
@@ -366,7 +359,7 @@ def game_ui():
 
     restart = lambda bid, op="Btn_Restart": (bid, "RESTART", op, ORANGE)
     menu = lambda bid: (bid, "MENU", "Btn_Main", GREY)
-    dialogs = canvas("dialogCanvas", "DialogCanvas", sort=10, children=[
+    dialogs = canvas("dialogCanvas", "DialogCanvas", sort=10, portrait=PORTRAIT_DRIVING, children=[
         dialog("pausedDialog", "PausedDialog", "PAUSED", WHITE, ["Take a breath."],
                [("BtnResume", "RESUME", "Btn_Resume", GREEN), restart("BtnRestartPaused"), menu("BtnMenuPaused")]),
         dialog("timesupDialog", "TimesUpDialog", "TIME'S UP", ORANGE, ["The clock ran out before the cars were parked."],
@@ -386,22 +379,34 @@ def game_ui():
                                      comp("Animator", enabled=False, keys=[{"time": 0, "position": [0, -40, 0]},
                                                                             {"time": 0.4, "position": [0, 0, 0]}])]),
         # The overlay stays up while a paused game waits for its advert, so it must neither hide
-        # nor block the pause dialog's buttons: a small strip under the timer that lets touches by.
+        # nor block the pause dialog's buttons: a small strip at the bottom, clear of the timer
+        # and of the pause title, that lets touches by.
         obj("loadingOverlay", "LoadingOverlay", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
-            children=[panel("loadingStrip", "LoadingStrip", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -120),
+            children=[panel("loadingStrip", "LoadingStrip", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 40),
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
     ])
-    # the pause dialog opens the controls card
+    # the pause dialog opens the controls card and the options
     pause_box = dialogs["children"][0]["children"][1]
-    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(0, -30),
-                                        size=(340, 100), color=BLUE, font=36,
+    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(-175, -30),
+                                        size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("controlsCardHolder", "ControlsCard", "Open")]))
-    # the success dialog also shows the time taken
-    succ_box = dialogs["children"][3]["children"][1]
-    succ_box["children"].insert(1, label("finalTime", "Time recorded: 0 Sec", name="FinalTime", pos=(0, 70),
-                                         size=(1000, 80), font=48, color=WHITE))
-    return [main, dialogs]
+    pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(175, -30),
+                                        size=(320, 100), color=BLUE, font=36,
+                                        on_click=[bind("gameOptions", "GameOptions", "open")]))
+    # the success dialog also shows the time taken, the stars and the best time
+    succ = dialogs["children"][3]
+    succ_box = succ["children"][1]
+    succ_box["children"].insert(1, label("finalTime", "Time recorded: 0 Sec", name="FinalTime", pos=(0, 20),
+                                         size=(1000, 70), font=44, color=WHITE))
+    succ_box["children"][2:2] = feel.result_lines()
+    succ["components"].append(feel.result_component(P))
+    options_dialog, options_holder = feel.options(
+        P, sized=["steerPad", "pedalPad"],
+        mirrored=["steerPad", "pedalPad"] + ["%s%d" % (b, k) for k in (1, 2, 3, 4)
+                                             for b in ("standUp", "sitDown", "elevRing")])
+    dialogs["children"].append(options_dialog)
+    return [main, dialogs, options_holder]
 
 
 # ---------------------------------------------------------------- levels
@@ -468,6 +473,13 @@ def hill_mounds(slot):
                                        (-30, 200, 22, 14), (44, 180, 14, 8)]):
         out.append(obj("hill%d_%d" % (slot, k), "Hill", pos=[x0 + dx, 0, dz],
                        comps=[mesh("sphere", [r * 2, h * 2, r * 2], [0.32 + 0.03 * (k % 3), 0.58, 0.28, 1])]))
+        # rocks at the foot of each hill, turned and sized so no two look alike
+        for j in range(3):
+            a = math.radians(k * 67 + j * 120)
+            size = 0.8 + 0.35 * ((k + j) % 3)
+            out.append(obj("rock%d_%d_%d" % (slot, k, j), "Rock", rot=[0, (k * 47 + j * 83) % 360, 0],
+                           pos=[x0 + dx + math.cos(a) * r * 0.95, 0, dz + math.sin(a) * r * 0.95],
+                           comps=[model("city", "rock", size=[size, size * 0.8, size])]))
     return out
 
 
@@ -856,7 +868,7 @@ def build():
                            obj("truck_failCam", "FailCam", pos=[8, 9, -14])],
                  overrides={"root": {"components": {"HitParkingCar_A22": {
                      "MainCamera": ref("cam"), "targetFixedPositionss": ref("truck_failCam"), "HitText": ref("hitText"),
-                     "firstAndSecondExp": "hit_spark", "LastExp": "hit_smoke"}}},
+                     "firstAndSecondExp": "hit_spark", "LastExp": "hit_smoke", "feedback": ref("strikeFlash")}}},
                      "loadAmbulance": {"components": {"ParkAnimContt_MG22": {
                      "car": ref("truck"), "racebtn": ref("vManager"), "carpos": ref("depot_carpos")}}}})
     sp, sr = ship_home
@@ -888,14 +900,14 @@ def build():
 
     camera = obj("cam", "Main Camera", tag="MainCamera", pos=[p1[0], 6, p1[2] - 12], rot=[18, 0, 0], comps=[
         comp("Camera", fieldOfView=60, clearColor=[0.55, 0.75, 0.95, 1], depth=0),
-        comp("AudioSource", clip="music", loop=True, volume=0.6),
+        comp("AudioSource", clip="music", loop=True, volume=0.6, music=True),
         mission,
         comp("PanelsHandler_A22", paused=ref("pausedDialog"), timesup=ref("timesupDialog"),
              failed=ref("failedDialog"), success=ref("successDialog"), gameover=ref("gameoverDialog"),
              GetMoreNitros=ref("nitroDialog"), DiagetHealth=ref("healthDialog"), DirectionPanal=ref("directionPanel"),
              DialogMission=ref("missionDialog"), btn_Paused=ref("btnPause"), timebg=ref("timeBar"),
              GameControls=ref("gameControls"), zoomSprite=ref("zoomHint"), Loadingpanelll=ref("loadingOverlay"),
-             lvlfail="lvlfail", buttonSound="button", finalTime=ref("finalTime"), controlsCard=ref("controlsCard")),
+             lvlfail="fail", buttonSound="button", finalTime=ref("finalTime"), controlsCard=ref("controlsCard")),
         comp("TimeManager_A22", enabled=False, timeTM=ref("timeText"), timeToCompleteLevel=120,
              buttonPaused=ref("btnPause"), GameControls=ref("gameControls"), zoomSprite=ref("zoomHint")),
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
@@ -933,5 +945,5 @@ def build():
     sun = obj("sun", "Sun", rot=[55, -35, 0], comps=[comp("Light", intensity=1.05)])
     objects = ([camera, sun, vmanager, steer, opening, arrow] + environments(sc) + set_pieces() +
                [dummy] + cars + [truck, ship] + sc.anchors + list(sc.groups.values()) + list(sc.groups_shared.values()) + finish + truck_cams +
-               holders + overviews(sc) + game_ui() + input_pieces())
+               holders + overviews(sc) + game_ui() + input_pieces() + [feel.engine_sound("vManager")])
     return write_scene("4_gameplay.json", "GamePlay_A22", 4, objects)

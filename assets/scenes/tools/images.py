@@ -96,11 +96,29 @@ ICONS = {
 }
 
 
+def puff(size=64):
+    """A soft white disc whose alpha falls off smoothly to the edge: one particle of dust or smoke."""
+    out = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot((x + 0.5) / size - 0.5, (y + 0.5) / size - 0.5) * 2
+            a = max(0.0, 1.0 - d) ** 1.6
+            o = (y * size + x) * 4
+            out[o:o + 4] = bytes((255, 255, 255, int(round(a * 255))))
+    return out
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, shapes in ICONS.items():
         write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, render(shapes))
         print("wrote", name)
+    # A plain backdrop: a picture of nothing but white, tinted by the image's colour. Panels
+    # whose behaviour asks whether they carry a picture use it to stay plain.
+    write_png(os.path.join(OUT, "backdrop.png"), 8, 8, [255] * (8 * 8 * 4))
+    print("wrote backdrop")
+    write_png(os.path.join(OUT, "puff.png"), 64, 64, puff())
+    print("wrote puff")
 
 
 if __name__ == "__main__":

@@ -53,7 +53,7 @@ def main_menu():
               color=[0.08, 0.1, 0.18, 0.8], radius=40, children=[
                   label("menuTitle", "STRADDLE", pos=(0, 22), size=(1200, 150), font=130, bold=True, color=YELLOW),
                   label("menuTag", "the car that stands up", pos=(0, -72), size=(1200, 60), font=42)]),
-        panel("playRing", "PlayRing", pos=(0, -80), size=(330, 330), color=[1, 1, 1, 0.35], image="ring",
+        panel("playRing", "PlayRing", pos=(0, -80), size=(330, 330), color=[1, 1, 1, 0], image="ring",
               fill="Radial", fill_amount=1, raycast=False),
         button("btnPlay", "PLAY", name="Play", pos=(0, -80), size=(420, 170), font=80, color=GREEN,
                on_click=click("Play"), radius=60),
@@ -67,6 +67,8 @@ def main_menu():
                color=ORANGE, **side),
         button("btnExit", "EXIT", name="Exit", anchor=(1, 0), pivot=(1, 0), pos=(-40, 40),
                color=RED, on_click=click("Exit"), **side),
+        button("btnOptions", "OPTIONS", name="Options", anchor=(0, 0), pivot=(0, 0), pos=(40, 320),
+               color=GREY, on_click=[bind("menuOptions", "GameOptions", "open")], **side),
         panel("miniAdIcon", "MiniAdIcon", anchor=(0, 1), pivot=(0, 1), pos=(40, -300), size=(180, 180),
               color=[1, 1, 1, 0.9], radius=30, children=[
                   label("miniAdText", "AD", size=(160, 80), font=48, color=INK, bold=True)]),
@@ -80,11 +82,11 @@ def main_menu():
                        on_click=click("ButtonNo")),
             ])]),
     ])
-    # The consent panel holds game time until the player agrees; its own picture lets the
-    # close logic of the mini-ad panel hide it again.
+    # The consent panel holds game time until the player agrees; its own picture (a plain one,
+    # dimmed) lets the close logic of the mini-ad panel show its button and hide it again.
     consent = canvas("consentCanvas", "ConsentCanvas", sort=20, children=[
         obj("consentPanel", "ConsentPanel", comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
-                                                    comp("UIImage", color=[0.03, 0.05, 0.09, 0.9], image="ring",
+                                                    comp("UIImage", color=[0, 0, 0, 0.72], image="backdrop",
                                                          raycastTarget=True),
                                                     comp("PPSCRIPT"),
                                                     comp("MiniAd_Hide", closebtn=ref("btnAgree"),
@@ -94,15 +96,20 @@ def main_menu():
                     label("consentTitle", "Before you play", pos=(0, 210), size=(1100, 100), font=64, bold=True,
                           color=YELLOW),
                     label("consentText", "We keep your progress on this device and show adverts.",
-                          pos=(0, 90), size=(1100, 80), font=40),
+                          pos=(0, 95), size=(1120, 70), font=36),
                     label("consentText2", "Read how we treat your data in our privacy policy.",
-                          pos=(0, 30), size=(1100, 80), font=40),
+                          pos=(0, 25), size=(1120, 70), font=36),
                     button("btnConsentPolicy", "PRIVACY POLICY", name="Consent Policy", pos=(-260, -170),
                            size=(460, 130), color=BLUE, on_click=[bind("consentPanel", "PPSCRIPT", "PrivacyPolicy")]),
                     button("btnAgree", "I AGREE", name="Agree", pos=(260, -170), size=(460, 130), color=GREEN,
                            on_click=[bind("consentPanel", "PPSCRIPT", "AGREE"),
                                      bind("consentPanel", "MiniAd_Hide", "HideMiniAd")]),
                 ])])])
+    options, values = options_dialog("menuOptionsDialog", "menuOptions")
+    ui["children"].append(options)
+    options_holder = obj("menuOptions", "MenuOptions", comps=[comp("GameOptions", dialog=ref("menuOptionsDialog"),
+                                                                    audio=ref("menuOptions"), buttonSound=BUTTON_SOUND,
+                                                                    **values), comp("AudioSource")])
     menu = obj(M, "MainMenu", comps=[
         comp("MainMenu_A22", play=ref("btnPlay"), privacypolicy=ref("btnPrivacy"), moreapps=ref("btnMore"),
              feedback=ref("btnRate"), share=ref("btnShare"), exitbt=ref("btnExit"), miniadicon=ref("miniAdIcon"),
@@ -111,7 +118,7 @@ def main_menu():
         comp("Analytics_Ini"),
     ])
     showroom = showroom_car()
-    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + showroom + [menu, ui, consent] +
+    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + showroom + [menu, options_holder, ui, consent] +
                        focus_layer("menu", preferred=["btnAgree", "btnNo", "btnPlay"]))
 
 
@@ -170,6 +177,28 @@ LEVEL_NAMES = ["First straddle", "Truck delivery", "Two rows", "Harbour", "Hill 
                "Opponents", "Ambulance truck", "Three rows", "Long sail", "Junction", "City delivery", "Final test"]
 
 
+def level_tile_parts(n):
+    """A level tile's parts. Child 0 is the number, child 1 the lock (hidden when the level
+    opens): a light dim and a badge in the corner, so a locked level's number stays readable.
+    After them the name, and what the player has won there (filled by LevelTileResults)."""
+    return [
+        label("levelNum%d" % n, str(n + 1), pos=(0, 42), size=(220, 110), font=90, bold=True),
+        panel("levelLock%d" % n, "LevelLock%d" % n, stretch=((0, 0), (1, 1)), size=(0, 0), color=[0, 0, 0, 0.42],
+              radius=30, raycast=False, children=[
+                  panel("levelLockBadge%d" % n, "LevelLockBadge%d" % n, anchor=(1, 1), pivot=(1, 1), pos=(-10, -10),
+                        size=(64, 64), color=[0.1, 0.12, 0.18, 0.9], radius=32, raycast=False, children=[
+                            panel("levelLockIcon%d" % n, "LevelLockIcon%d" % n, size=(44, 44), image="lock",
+                                  color=WHITE, raycast=False)])]),
+        label("levelName%d" % n, LEVEL_NAMES[n], pos=(0, -78), size=(220, 56), font=24, bold=True),
+        label("levelStars%d" % n, "", name="LevelStars%d" % n, pos=(0, -26), size=(220, 40), font=32, color=YELLOW),
+        label("levelBest%d" % n, "", name="LevelBest%d" % n, anchor=(0, 1), pivot=(0, 1), pos=(12, -8),
+              size=(110, 36), font=22, bold=True, align="Left"),
+        panel("levelTick%d" % n, "LevelTick%d" % n, anchor=(1, 1), pivot=(1, 1), pos=(-10, -10), size=(52, 52),
+              color=[1, 1, 1, 0.95], radius=26, raycast=False, active=False, children=[
+                  label("levelTickMark%d" % n, "\u2713", size=(52, 52), font=38, bold=True, color=GREEN)]),
+    ]
+
+
 def level_screen():
     S = "levelSelection"
     entries = []
@@ -179,16 +208,7 @@ def level_screen():
         entries.append(button("level%d" % n, None, name="Level %d" % n, pos=(x, y), size=(230, 250),
                               color=GREEN if n not in (1, 5, 8, 12, 3, 10) else (ORANGE if n not in (3, 10) else BLUE),
                               enabled=False, on_click=[bind(S, "LevelSelection_A22", "LevelSelect", n)],
-                              radius=30, extra_children=[
-                                  # child 0: number and name; child 1: the lock, hidden when the level opens
-                                  label("levelNum%d" % n, str(n + 1), pos=(0, 30), size=(220, 130), font=100,
-                                        bold=True),
-                                  panel("levelLock%d" % n, "LevelLock%d" % n, stretch=((0, 0), (1, 1)), size=(0, 0),
-                                        color=[0, 0, 0, 0.6], radius=30, raycast=False, children=[
-                                            panel("levelLockIcon%d" % n, "LevelLockIcon%d" % n, pos=(0, 20),
-                                                  size=(120, 120), image="lock", color=WHITE, raycast=False)]),
-                                  label("levelName%d" % n, LEVEL_NAMES[n], pos=(0, -85), size=(220, 60), font=26,
-                                        bold=True)]))
+                              radius=30, extra_children=level_tile_parts(n)))
     loading = loading_overlay("levelLoading", "LevelLoading", extra=[
         panel("levelLoadingAd", "LoadingMiniAd", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(640, 120),
               color=[1, 1, 1, 0.12], radius=20, children=[
@@ -208,6 +228,8 @@ def level_screen():
     screen = obj(S, "LevelSelection", comps=[
         comp("LevelSelection_A22", levelsContent=[ref("level%d" % n) for n in range(14)], loading=ref("levelLoading"),
              lodingminiad=ref("levelLoadingAd"), buttonSound=BUTTON_SOUND),
+        comp("LevelTileResults", stars=[ref("levelStars%d" % n) for n in range(14)],
+             bestTimes=[ref("levelBest%d" % n) for n in range(14)], ticks=[ref("levelTick%d" % n) for n in range(14)]),
         comp("AudioSource")])
     return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + [screen, ui] +
                        focus_layer("level", preferred=["levelContinue"]))

@@ -159,26 +159,49 @@ def ship():
     ]))
 
 
-def _burst(name, colour, pieces, rise, seconds, size):
-    """Pieces that fly out from the point of impact and then drop out of sight below the road:
-    the effect leaves nothing behind to look at once it is over."""
+def _sparks(prefix, pieces=12, seconds=0.5):
+    """Hot sparks: small bright slivers that arc out from the point of impact and fall."""
+    kids = []
+    for k in range(pieces):
+        a = 2 * math.pi * (k + 0.3 * (k % 3)) / pieces
+        dx, dz = math.cos(a), math.sin(a)
+        reach = 1.0 + 0.5 * (k % 3)
+        start = [0, 0.9, 0]
+        top = [dx * reach * 0.6, 1.6 + 0.25 * (k % 4), dz * reach * 0.6]
+        end = [dx * reach, 0.5, dz * reach]
+        colour = [1, 0.92, 0.45, 1] if k % 2 else [1, 0.55, 0.1, 1]
+        kids.append(obj("%s%d" % (prefix, k), "Spark", pos=start, rot=[0, math.degrees(a), 0], comps=[
+            comp("MeshRenderer", mesh="box", size=[0.07, 0.07, 0.32], color=colour, castShadows=False, shininess=1.0),
+            comp("Animator", keys=[{"time": 0, "position": start}, {"time": seconds * 0.45, "position": top},
+                                   {"time": seconds, "position": end},
+                                   {"time": seconds + 0.02, "position": [0, -30, 0]}])]))
+    return kids
+
+
+def _puff(prefix, pieces=7, seconds=1.6):
+    """A puff of smoke: soft grey balls of different sizes that drift up and apart."""
     kids = []
     for k in range(pieces):
         a = 2 * math.pi * k / pieces
         dx, dz = math.cos(a), math.sin(a)
-        start = [0, 1.0, 0]
-        top = [dx * 1.2, 1.0 + rise, dz * 1.2]
-        kids.append(obj("p%d" % k, "Piece", pos=start, comps=[
-            comp("MeshRenderer", mesh="sphere" if rise > 2 else "box", size=[size] * 3, color=colour,
+        size = 0.55 + 0.12 * (k % 4)
+        start = [dx * 0.3, 0.8, dz * 0.3]
+        mid = [dx * 0.8, 1.5 + 0.2 * (k % 3), dz * 0.8]
+        top = [dx * 1.3, 2.4 + 0.3 * (k % 3), dz * 1.3]
+        grey = 0.55 + 0.06 * (k % 3)
+        kids.append(obj("%s%d" % (prefix, k), "Smoke", pos=start, comps=[
+            comp("MeshRenderer", mesh="sphere", size=[size] * 3, color=[grey, grey, grey + 0.02, 0.6],
                  castShadows=False),
-            comp("Animator", keys=[{"time": 0, "position": start}, {"time": seconds, "position": top},
+            comp("Animator", keys=[{"time": 0, "position": start}, {"time": seconds * 0.4, "position": mid},
+                                   {"time": seconds, "position": top},
                                    {"time": seconds + 0.02, "position": [0, -30, 0]}])]))
-    return obj("root", name, children=kids)
+    return kids
 
 
 def effects():
-    write_prefab("hit_spark.json", "hit_spark", _burst("HitSpark", [1, 0.8, 0.15, 1], 6, 1.2, 0.45, 0.25))
-    write_prefab("hit_smoke.json", "hit_smoke", _burst("HitSmoke", [0.3, 0.3, 0.32, 0.8], 5, 4.0, 1.6, 1.1))
+    # Strikes one to three: sparks; the fourth: sparks and a puff of smoke.
+    write_prefab("hit_spark.json", "hit_spark", obj("root", "HitSpark", children=_sparks("s")))
+    write_prefab("hit_smoke.json", "hit_smoke", obj("root", "HitSmoke", children=_sparks("s") + _puff("p")))
 
 
 def build():

@@ -118,6 +118,8 @@ public:
     /// One simulation step: flush, simulate, write poses back, deliver contacts.
     void step(float dt);
     bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit);
+    /// Solid (not trigger-only) colliders that a sphere at `centre` overlaps (physics_queries.cpp).
+    std::vector<Collider*> solidsAt(Vec3 centre, float radius);
     void setGravity(Vec3 g);
 
     void addListener(StepListener* l);

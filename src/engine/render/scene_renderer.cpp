@@ -341,12 +341,14 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
     forEachObject([&](GameObject& o) {
         MeshRenderer* mr = nullptr;
         SpriteRenderer* sr = nullptr;
+        ParticleEmitter* pe = nullptr;
         for (auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (!mr) mr = dynamic_cast<MeshRenderer*>(c.get());
             if (!sr) sr = dynamic_cast<SpriteRenderer*>(c.get());
+            if (!pe) pe = dynamic_cast<ParticleEmitter*>(c.get());
         }
-        if ((!mr && !sr) || !o.activeInHierarchy()) return;
+        if ((!mr && !sr && !pe) || !o.activeInHierarchy()) return;
         Mat4 world = worldOf(o);
         auto add = [&](int pass, std::string_view key, std::string_view texture, const Mat4& model, Color c,
                        float shine, bool unlit, bool casts, float water = 0, float glow = 0) {
@@ -388,6 +390,18 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         if (sr) {
             Mat4 model = world * Mat4::trs({}, {}, nonZero({sr->size.x, sr->size.y, 1}));
             add(Sprite, "quad", sr->image, model, sr->color, 0, true, false);
+        }
+        if (pe) {
+            // Billboards: each particle turned to face the camera, growing and fading with age.
+            float life = std::max(pe->lifetime, 1e-3f);
+            for (const auto& p : pe->particles()) {
+                float t = std::clamp(p.age / life, 0.0f, 1.0f);
+                float size = pe->startSize + (pe->endSize - pe->startSize) * t;
+                Color c = pe->color;
+                c.a *= 1 - t;
+                add(Sprite, "quad", pe->image, Mat4::trs(p.position, cameraRotation_, nonZero({size, size, 1})), c, 0,
+                    true, false);
+            }
         }
     });
     upload_.clear();
@@ -548,6 +562,7 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint tar
                                  -f.z - 150.0f, -f.z + 150.0f);
     lightViewProj_ = lightProj * lightView;
 
+    cameraRotation_ = ct.rotation();
     gather(Frustum(viewProj), Frustum(lightViewProj_));
 
     bool shadows = shadowFbo_ && !upload_.empty();

@@ -85,6 +85,7 @@ private:
     // Light and camera of the frame being drawn.
     Vec3 lightDir_{}, lightColor_{}, ambient_{}, sky_{};
     Mat4 lightViewProj_;
+    Quat cameraRotation_{};  // billboards face the camera
 };
 
 }  // namespace straddle::render

@@ -65,10 +65,8 @@ void main() {
 )";
 
 float canvasScaleOf(const GameObject& o, int w, int h) {
-    // The same half-width, half-height match as the UI layout.
     for (const GameObject* p = &o; p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>())
-            return std::sqrt((w / std::max(c->referenceWidth, 1.0f)) * (h / std::max(c->referenceHeight, 1.0f)));
+        if (auto* c = p->getComponent<Canvas>()) return canvasScale(*c, w, h);
     return 1.0f;
 }
 
@@ -89,6 +87,7 @@ UiRenderer::UiRenderer(TextureCache& textures, std::string fontsDir)
     locFill_ = glGetUniformLocation(program_, "uFill");
     locAmount_ = glGetUniformLocation(program_, "uAmount");
     locTextured_ = glGetUniformLocation(program_, "uTextured");
+    locFlipV_ = glGetUniformLocation(program_, "uFlipV");
     glGenVertexArrays(1, &vao_);
 }
 
@@ -133,7 +132,7 @@ void UiRenderer::rect(Rect r, Color c, float radius, Fill fill, float amount, co
     glUniform1i(locFill_, static_cast<int>(fill));
     glUniform1f(locAmount_, std::clamp(amount, 0.0f, 1.0f));
     glUniform1i(locTextured_, picture ? 1 : 0);
-    glUniform1i(glGetUniformLocation(program_, "uFlipV"), 1);
+    glUniform1i(locFlipV_, 1);
     glBindTexture(GL_TEXTURE_2D, picture ? picture->id : textures_.white().id);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     if (counter_) ++counter_->calls;
@@ -153,7 +152,7 @@ void UiRenderer::text(const std::string& s, Rect r, float pixelSize, Color c, Al
     glUniform1f(locRadius_, 0);
     glUniform1i(locFill_, 0);
     glUniform1i(locTextured_, 1);
-    glUniform1i(glGetUniformLocation(program_, "uFlipV"), 0);
+    glUniform1i(locFlipV_, 0);
     glBindTexture(GL_TEXTURE_2D, t->texture.id);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     if (counter_) ++counter_->calls;
@@ -175,7 +174,7 @@ TTF_Font* UiRenderer::font(int px, bool bold) {
 
 const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int px, bool bold, int wrap,
                                                       Align align) {
-    TextKey key{s, px, bold, wrap, static_cast<int>(align)};
+    TextKeyView key{s, px, bold, wrap, static_cast<int>(align)};
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
@@ -204,7 +203,7 @@ const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int p
     t.texture = uploadRgba(pixels.data(), rgba->w, rgba->h, false);
     t.lastUsed = frame_;
     SDL_FreeSurface(rgba);
-    return &texts_.emplace(key, t).first->second;
+    return &texts_.emplace(TextKey{s, px, bold, wrap, static_cast<int>(align)}, t).first->second;
 }
 
 void UiRenderer::evictTexts() {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/render/gl_util.h"
@@ -39,6 +40,7 @@ private:
         long long lastUsed = 0;
     };
     using TextKey = std::tuple<std::string, int, bool, int, int>;  // text, px, bold, wrap width, align
+    using TextKeyView = std::tuple<std::string_view, int, bool, int, int>;
 
     void drawCanvases();
     void drawOverlays();
@@ -51,12 +53,12 @@ private:
     std::string error_;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint locRect_ = -1, locScreen_ = -1, locColor_ = -1, locRadius_ = -1, locFill_ = -1, locAmount_ = -1,
-          locTextured_ = -1;
+          locTextured_ = -1, locFlipV_ = -1;
     int width_ = 0, height_ = 0;
     DrawCounter* counter_ = nullptr;
     long long frame_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<TextKey, CachedText> texts_;
+    std::map<TextKey, CachedText, std::less<>> texts_;  ///< looked up without copying the text
     bool fontWarned_ = false;
 };
 

@@ -1,0 +1,48 @@
+#include "gameplay/MissionBrief.h"
+
+#include "gameplay/LevelTable.h"
+#include "platform/settings.h"
+#include "state/keys.h"
+
+namespace straddle {
+
+STRADDLE_REGISTER(MissionBrief) {
+    using B = MissionBrief;
+    type.field("title", &B::title);
+    type.field("vehicleLine", &B::vehicleLine);
+    type.field("goalLine", &B::goalLine);
+    type.field("timeLine", &B::timeLine);
+    type.field("tipLine", &B::tipLine);
+    type.field("hudTip", &B::hudTip);
+    type.field("hudTipSecond", &B::hudTipSecond);
+    type.field("names", &B::names);
+    type.field("vehicles", &B::vehicles);
+    type.field("goals", &B::goals);
+    type.field("tips", &B::tips);
+    type.field("hudTips", &B::hudTips);
+    type.field("hudTipsSecond", &B::hudTipsSecond);
+}
+
+const std::string& MissionBrief::entry(const std::vector<std::string>& list, int level) {
+    static const std::string none;
+    return level >= 0 && level < static_cast<int>(list.size()) ? list[static_cast<size_t>(level)] : none;
+}
+
+void MissionBrief::onEnable() { describe(Settings::getInt(keys::kLevelNumber, 0)); }
+
+void MissionBrief::describe(int level) {
+    auto write = [](UIText* text, const std::string& value) {
+        if (text) text->text = value;
+    };
+    write(title, "LEVEL " + std::to_string(level + 1) + " \xC2\xB7 " + entry(names, level));  // U+00B7
+    write(vehicleLine, entry(vehicles, level));
+    write(goalLine, entry(goals, level));
+    int limit = timeLimit(level);
+    write(timeLine, "Time limit: " + std::to_string(limit / 60) + ":" + (limit % 60 < 10 ? "0" : "") +
+                        std::to_string(limit % 60));
+    write(tipLine, entry(tips, level));
+    write(hudTip, entry(hudTips, level));
+    write(hudTipSecond, entry(hudTipsSecond, level));
+}
+
+}  // namespace straddle

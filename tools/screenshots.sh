@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Takes the screenshots of docs/screenshots at each screen shape we support, in a virtual
+# display: 16:9, 4:3, a 21:9 phone on its side and the same phone held upright.
+#   tools/screenshots.sh [WxH ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1280x720 1024x768 2340x1080 1080x2340)
+for size in "${sizes[@]}"; do
+  data=$(mktemp -d)
+  sed "s/SIZE/$size/g" tools/screenshots_sizes.txt |
+    xvfb-run -a -s "-screen 0 2400x2400x24" build/straddle --size "$size" --data-dir "$data" --script - >/dev/null
+  rm -rf "$data"
+  echo "screenshots at $size written to docs/screenshots/"
+done
