@@ -142,6 +142,8 @@ std::string_view platform() {
     if (Runtime* r = Runtime::current(); r && !r->platformOverride.empty()) return r->platformOverride;
 #if defined(__ANDROID__)
     return "android";
+#elif defined(__EMSCRIPTEN__)
+    return "web";
 #else
     return "linux";
 #endif

@@ -283,6 +283,11 @@ void SdlWindow::handle(const SDL_Event& e, Runtime& rt) {
     InputState& in = rt.input();
     switch (e.type) {
         case SDL_WINDOWEVENT:
+#ifdef __EMSCRIPTEN__
+            // A browser tab that goes out of sight (another tab, the phone's home screen) is hidden.
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN) { wentToBackground(rt); break; }
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN) { backgroundHandled_ = false; break; }
+#endif
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 wentToBackground(rt);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)

@@ -14,6 +14,10 @@
 #include "platform/analytics.h"
 #include "services/background_job.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace straddle {
 
 namespace fs = std::filesystem;
@@ -133,6 +137,10 @@ void logEvent(std::string_view name) {
     std::ofstream out(path, std::ios::app);
     // dump() with replacement keeps a line valid JSON whatever bytes the name holds.
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+#ifdef __EMSCRIPTEN__
+    // The browser's console shows them too, beside the log lines (which they do not look like).
+    emscripten_log(EM_LOG_CONSOLE, "analytics %s", line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+#endif
 }
 
 }  // namespace Analytics

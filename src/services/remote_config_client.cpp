@@ -1,6 +1,10 @@
 #include "services/remote_config_client.h"
 
+#ifdef __EMSCRIPTEN__
+#include "services/remote_config_transport_web.h"
+#else
 #include <curl/curl.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -78,6 +82,7 @@ bool nestingWithin(const std::string& text, int limit) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 struct Transfer {
     std::string* body;
     size_t maxBytes;
@@ -99,6 +104,7 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->abort->load() ? 1 : 0;
 }
+#endif
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -145,8 +151,10 @@ std::optional<json> validateAnswer(const std::string& text, const TypeDeclaratio
 RemoteConfigClient::RemoteConfigClient(std::string source, std::string dataDir, RemoteTimeouts timeouts,
                                        AnswerGate& gate)
     : source_(std::move(source)), dataDir_(std::move(dataDir)), timeouts_(timeouts), gate_(gate) {
+#ifndef __EMSCRIPTEN__
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)curlReady;
+#endif
     gCurrent = this;
 }
 
@@ -163,12 +171,31 @@ std::string RemoteConfigClient::cachePath() const {
     return dataDir_.empty() ? std::string() : (fs::path(dataDir_) / "remote-config.json").string();
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser: no thread. The page's fetch answers between frames; the gate hands the outcome
+// over on the same frame as the desktop's, and work() makes it with the same checks and cache.
+void RemoteConfigClient::fetch() {
+    if (ticket_) return;
+    bool http = startsWith(source_, "http://") || startsWith(source_, "https://");
+    if (http) WebFetch::start(this, source_, timeouts_);
+    ticket_ = gate_.expect({[this, http] { return !http || WebFetch::landed(this); }, {},
+                            [this, types = state().types] {
+                                outcome_ = work(types);
+                                deliver();
+                            }});
+}
+
+bool RemoteConfigClient::download(std::string& body, std::string& why) {
+    return WebFetch::take(this, timeouts_.maxBytes, body, why);
+}
+#else
 void RemoteConfigClient::fetch() {
     if (ticket_) return;
     job_.reset();  // finished already: its outcome was delivered
     job_ = std::make_shared<BackgroundJob>([this, types = state().types] { outcome_ = work(types); });
     ticket_ = gate_.expect(answerOf(job_, [this] { deliver(); }));
 }
+#endif
 
 void RemoteConfigClient::deliver() {
     ticket_ = 0;
@@ -210,6 +237,7 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
     return out;
 }
 
+#ifndef __EMSCRIPTEN__
 bool RemoteConfigClient::download(std::string& body, std::string& why) {
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -259,6 +287,7 @@ bool RemoteConfigClient::download(std::string& body, std::string& why) {
         why = std::string(curl_easy_strerror(rc)) + (errors[0] ? std::string(": ") + errors : "");
     return false;
 }
+#endif
 
 bool RemoteConfigClient::readFile(const std::string& path, std::string& body, std::string& why) {
     std::error_code ec;

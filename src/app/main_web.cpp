@@ -1,0 +1,287 @@
+// straddle in a browser: the same runtime, scenes and behaviours as the desktop, driven by the
+// browser's animation frame instead of a loop of our own.
+//
+// The page (web/page) turns its address into the command line: ?script=PATH (fetched from the
+// same server into the page's file system), ?headless=1, ?remote=URL, ?scene=NAME|INDEX,
+// ?frames=N. Saved settings live in /data, which the page mounts on IndexedDB before main runs;
+// each change is written back to IndexedDB at the end of the frame that made it.
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/script.h"
+#include "engine/settings_store.h"
+#include "engine/ui_layout.h"
+#include "engine/window.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "services/services.h"
+
+using namespace straddle;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kDataDir = "/data";
+/// A run that does not draw advances as many frames as fit in this much of each animation frame.
+constexpr double kHeadlessSliceMs = 24.0;
+
+struct Options {
+    bool headless = false;
+    std::string scene, script, remoteConfig, ads;
+    long long frames = -1;
+};
+
+std::optional<Options> parseArgs(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string* target = a == "--scene" ? &o.scene : a == "--script" ? &o.script
+                            : a == "--remote-config" ? &o.remoteConfig : a == "--ads" ? &o.ads : nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            o.frames = std::strtoll(argv[++i], &end, 10);
+            if (*end || o.frames < 0) return std::nullopt;
+        } else if (target && i + 1 < argc) {
+            *target = argv[++i];
+        } else {
+            std::fprintf(stderr, "straddle: unknown or incomplete option %s\n", a.c_str());
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+/// Size and change time of every file under the data dir: a changed one means a write to sync.
+std::string dataFingerprint() {
+    std::string print;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(kDataDir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        long long time = static_cast<long long>(fs::last_write_time(it->path(), ec).time_since_epoch().count());
+        print += it->path().string() + ':' + std::to_string(static_cast<unsigned long long>(it->file_size(ec))) + ':' + std::to_string(time) + ';';
+    }
+    return print;
+}
+
+RuntimeOptions runtimeOptions(const Options& o, bool headless) {
+    RuntimeOptions ro{kAssets, kDataDir, headless};
+    ro.scripted = !o.script.empty();  // services answer on fixed frames, as on the desktop
+    return ro;
+}
+
+class WebGame {
+public:
+    WebGame(Options o, ParsedScript script, std::unique_ptr<Window> window)
+        : options_(std::move(o)), window_(std::move(window)), rt_(runtimeOptions(options_, !window_)),
+          settings_(kDataDir), script_(std::move(script)), runner_(rt_, script_.commands) {
+        rt_.scanBuild();
+        rt_.hooks().pointerInput = dispatchPointerToButtons;
+        services_ = std::make_unique<Services>(rt_, ServiceOptions{options_.remoteConfig, options_.ads, kDataDir});
+        if (window_) {
+            rt_.hooks().render = [this] { window_->render(rt_); };
+            rt_.hooks().screenshot = [this](const std::string& p) { return window_->screenshot(p); };
+            rt_.hooks().openUrl = [this](std::string_view a) { window_->openUrl(a); };
+        }
+        scripted_ = !options_.script.empty();
+        fixedFrames_ = scripted_ || !window_;
+        framesLeft_ = options_.frames;
+        synced_ = dataFingerprint();
+    }
+
+    bool start() {
+        const std::string& s = options_.scene;
+        if (s.empty()) return rt_.loadSceneNow(0);
+        if (std::all_of(s.begin(), s.end(), ::isdigit)) return s.size() <= 9 && rt_.loadSceneNow(std::stoi(s));
+        return rt_.loadSceneNow(s);
+    }
+
+    /// One animation frame: one game frame when drawing, as many as fit when not.
+    void animationFrame() {
+        if (finished_) return;
+        double begin = emscripten_get_now();
+        do {
+            switch (step()) {
+                case Step::Ran: break;
+                case Step::Wait: syncIfChanged(); return;
+                case Step::Done: finish(); return;
+            }
+        } while (!window_ && emscripten_get_now() - begin < kHeadlessSliceMs);
+        syncIfChanged();
+        // The page's count of frames run and of the time spent running them, for tools that wait
+        // on game time and for the benchmarks.
+        EM_ASM({ if (window.straddle) { window.straddle.frames = $0; window.straddle.busyMs += $1; } },
+               static_cast<double>(rt_.frameNumber()), emscripten_get_now() - begin);
+    }
+
+    /// The page is going away (or into the back-forward cache): what a window losing focus does,
+    /// and the saved settings written back now.
+    void pageHidden() {
+        if (window_) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_HIDDEN;
+            if (SDL_Window* w = SDL_GL_GetCurrentWindow()) e.window.windowID = SDL_GetWindowID(w);
+            SDL_PushEvent(&e);
+        }
+        syncIfChanged(true);
+    }
+
+private:
+    enum class Step { Ran, Wait, Done };
+
+    Step step() {
+        if (rt_.quitRequested()) return Step::Done;
+        if (scripted_ && owed_ == 0) {
+            owed_ = runner_.next();
+            if (owed_ < 0 || rt_.quitRequested()) return Step::Done;
+        }
+        if (framesLeft_ == 0) return Step::Done;
+        // A scripted frame that is due to hear a service's answer waits for it.
+        if (rt_.answers().holds(rt_.frameNumber() + 1)) return Step::Wait;
+        if (window_ && !window_->pumpEvents(rt_)) return Step::Done;
+        double now = emscripten_get_now();
+        double dt = fixedFrames_ || last_ < 0 ? 1.0 / 60.0 : (now - last_) / 1000.0;
+        last_ = now;
+        rt_.frame(dt);
+        if (window_ && !firstFrameShown_) {
+            firstFrameShown_ = true;  // for the page's start-up measurement (ms since navigation)
+            EM_ASM({ if (window.straddle) window.straddle.firstFrameMs = performance.now(); });
+        }
+        if (owed_ > 0) --owed_;
+        if (framesLeft_ > 0) --framesLeft_;
+        return Step::Ran;
+    }
+
+    void syncIfChanged(bool force = false) {
+        std::string print = dataFingerprint();
+        if (print == synced_ && !force) return;
+        synced_ = std::move(print);
+        EM_ASM({ if (Module.syncStore) Module.syncStore(); });
+    }
+
+    void finish() {
+        finished_ = true;
+        emscripten_cancel_main_loop();
+        syncIfChanged(true);
+        int code = runner_.failures() > 0 ? 1 : 0;
+        std::fflush(stdout);
+        std::printf("straddle exit %d\n", code);
+        std::fflush(stdout);
+        // A tab cannot close itself: the page shows that the game has ended and offers a restart.
+        EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+    }
+
+    Options options_;
+    std::unique_ptr<Window> window_;
+    Runtime rt_;
+    SettingsStore settings_;
+    std::unique_ptr<Services> services_;
+    ParsedScript script_;
+    ScriptRunner runner_;
+    bool scripted_ = false, fixedFrames_ = false, finished_ = false, firstFrameShown_ = false;
+    long long owed_ = 0, framesLeft_ = -1;
+    double last_ = -1;
+    std::string synced_;
+};
+
+WebGame* gGame = nullptr;
+
+void animationFrame() { gGame->animationFrame(); }
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "straddle: %s\n", message.c_str());
+    std::printf("straddle exit %d\n", code);
+    std::fflush(stdout);
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+    return code;
+}
+
+}  // namespace
+
+extern "C" {
+/// The page calls this on pagehide.
+EMSCRIPTEN_KEEPALIVE void straddle_page_hidden() {
+    if (gGame) gGame->pageHidden();
+}
+
+/// Where an active object is, for tools and tests that act as a player would: its screen
+/// rectangle in canvas pixels (origin top left; empty for a non-UI object), whether it is a
+/// pressed button, and its world position and heading (degrees about the vertical, 0 along +z). "null" when no active object has that
+/// name or path.
+EMSCRIPTEN_KEEPALIVE const char* straddle_object(const char* name) {
+    static std::string out;
+    std::string n = name ? name : "";
+    GameObject* o = n.find('/') != std::string::npos ? Find::byPath(n) : Find::byName(n);
+    if (!o) return "null";
+    Rect r = UI::screenRect(*o);
+    Button* b = o->getComponent<Button>();
+    Vec3 p = o->transform().position();
+    Vec3 forward = o->transform().rotation() * Vec3{0, 0, 1};
+    double heading = std::atan2(forward.x, forward.z) * 180.0 / 3.14159265358979;
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,\"height\":%.1f,\"button\":%s,\"pressed\":%s,"
+                  "\"interactable\":%s,\"position\":[%.3f,%.3f,%.3f],\"yaw\":%.2f}",
+                  r.x, r.y, r.width, r.height, b ? "true" : "false", b && b->pressed() ? "true" : "false",
+                  b && b->interactable ? "true" : "false", p.x, p.y, p.z, heading);
+    out = buf;
+    return out.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+    auto options = parseArgs(argc, argv);
+    if (!options) return fail(2, "bad page address");
+    ParsedScript script;
+    if (!options->script.empty()) {
+        std::string text;
+        if (!readFile(options->script, text)) return fail(2, "cannot read script " + options->script);
+        script = parseScript(text);
+        if (!script.errors.empty()) {
+            for (auto& e : script.errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return fail(2, "the script has errors");
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(kDataDir, ec);
+
+    std::unique_ptr<Window> window;
+    if (!options->headless) {
+        std::string why;
+        window = Window::open({1280, 720, false, "straddle", kAssets}, why);
+        if (!window) return fail(2, "no WebGL 2 (" + why + ")");
+    }
+    static WebGame game(std::move(*options), std::move(script), std::move(window));
+    gGame = &game;
+    if (!game.start()) return fail(2, "cannot start the first scene");
+    // Frames follow the browser's animation frame; main returns and the page keeps running.
+    emscripten_set_main_loop(animationFrame, 0, false);
+    return 0;
+}

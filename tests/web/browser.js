@@ -1,0 +1,100 @@
+// Shared by the browser tests: the system Chromium (WebGL 2 through SwiftShader) driven by
+// puppeteer-core, a phone profile, the web build served from 127.0.0.1, and the page's console.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { serve } = require('../../web/serve.js');
+
+const repo = path.resolve(__dirname, '../..');
+const site = process.env.STRADDLE_WEB_OUT || path.join(repo, 'build-web');
+
+// Exit code ctest reads as "skipped" (SKIP_RETURN_CODE): only when this machine cannot run the
+// test, always with the reason printed.
+const SKIP = 77;
+function skip(why) {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(SKIP);
+}
+
+function findChromium() {
+  if (process.env.STRADDLE_CHROMIUM) return process.env.STRADDLE_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  return null;
+}
+
+function requirements() {
+  let puppeteer;
+  try { puppeteer = require('puppeteer-core'); } catch { skip('puppeteer-core is not installed (scripts/setup installs it)'); }
+  const chromium = findChromium();
+  if (!chromium) skip('no chromium on PATH (scripts/setup installs it)');
+  if (!fs.existsSync(path.join(site, 'straddle.wasm'))) skip(`no web build in ${site} (scripts/web makes it)`);
+  return { puppeteer, chromium };
+}
+
+// A phone held sideways: touch, about 844x390 CSS pixels, three device pixels to one.
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+
+async function launch(extraArgs = []) {
+  const { puppeteer, chromium } = requirements();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-chromium-'));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-extensions', '--mute-audio',
+    '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows', ...extraArgs];
+  // Chromium's sandbox refuses to start as root; elsewhere it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
+    protocolTimeout: 600000 });
+  const server = await serve(site, { port: 0, mounts: { '/scenarios': path.join(repo, 'tests/scenarios'),
+                                                      '/web-fixtures': path.join(__dirname, 'fixtures') } });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    browser, base,
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+/// Opens the page in a phone-sized tab and records its console lines.
+async function openPage(session, query, { profile = phone } = {}) {
+  const page = await session.browser.newPage();
+  await page.emulate({ viewport: profile, userAgent:
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36' });
+  const lines = [];
+  page.on('console', m => lines.push(m.text()));
+  page.on('pageerror', e => lines.push('pageerror: ' + e.message));
+  await page.goto(session.base + 'index.html' + (query ? '?' + query : ''), { waitUntil: 'load' });
+  return { page, lines };
+}
+
+/// Waits for the console line "straddle exit N" and returns N.
+async function exitCode(page, lines, timeoutMs = 600000) {
+  const started = Date.now();
+  for (;;) {
+    const line = lines.find(l => /^straddle exit \d+$/.test(l));
+    if (line) return Number(line.split(' ')[2]);
+    if (lines.some(l => l.startsWith('pageerror:'))) return -1;
+    if (Date.now() - started > timeoutMs) throw new Error('no "straddle exit" line in time');
+    await new Promise(r => setTimeout(r, 100));
+  }
+}
+
+/// The log lines of the game (I/E, frame, message), as the native build writes them to stdout.
+function logLines(lines) {
+  return lines.filter(l => /^[IE] \d{6,} /.test(l));
+}
+
+function artefactDir(name) {
+  const dir = path.join(process.env.STRADDLE_ARTEFACTS || path.join(repo, 'build', 'web-artefacts'), name);
+  fs.mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+module.exports = { launch, openPage, exitCode, logLines, artefactDir, phone, repo, site, skip, SKIP };

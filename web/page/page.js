@@ -1,0 +1,166 @@
+// The page around the game: reads its address, checks for WebGL 2, shows the loading bar,
+// mounts the saved settings on IndexedDB, and hands the game its command line.
+//
+//   index.html?script=PATH   run an automation script from this server (log to the console,
+//                            ending with "straddle exit N")
+//   &headless=1              without drawing (no canvas, no sound)
+//   ?remote=URL              where the remote settings come from
+//   ?scene=NAME|INDEX, ?frames=N, ?ads=PATH   as on the desktop's command line
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const headless = params.get('headless') === '1';
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const fill = document.getElementById('loading-fill');
+  const loadingText = document.getElementById('loading-text');
+  const message = document.getElementById('message');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  // What tests and tools read: the exit code once the game ends, whether saving is done.
+  const page = (window.straddle = { exitCode: null, syncing: false, syncs: 0, firstFrameMs: null, frames: 0, busyMs: 0 });
+
+  function show(text, action) {
+    loading.hidden = true;
+    message.hidden = false;
+    message.textContent = '';
+    const p = document.createElement('p');
+    p.textContent = text;
+    message.appendChild(p);
+    if (action) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = action.label;
+      b.addEventListener('click', action.run);
+      message.appendChild(b);
+    }
+  }
+
+  // Every pixel costs fill time on a phone: beyond twice the CSS pixels the picture gains little.
+  const realRatio = window.devicePixelRatio || 1;
+  Object.defineProperty(window, 'devicePixelRatio', { get: () => Math.min(realRatio, 2), configurable: true });
+
+  if (!headless) {
+    const probe = document.createElement('canvas').getContext('webgl2');
+    if (!probe) {
+      show('This game needs WebGL 2, which this browser does not offer (or has turned off). ' +
+           'Try a recent Chrome, Firefox or Safari, or turn on hardware acceleration.');
+      console.log('straddle exit 2');
+      page.exitCode = 2;
+      return;
+    }
+  }
+
+  function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
+
+  function args() {
+    const a = [];
+    if (headless) a.push('--headless');
+    if (params.get('script')) a.push('--script', '/tmp/script.txt');
+    // A remote address may be relative to the page, as any link on it would be.
+    if (params.get('remote')) a.push('--remote-config', new URL(params.get('remote'), location.href).href);
+    for (const [key, option] of [['scene', '--scene'], ['frames', '--frames'], ['ads', '--ads']])
+      if (params.get(key) !== null) a.push(option, params.get(key));
+    return a;
+  }
+
+  // The script and the ad settings come from the same server as the page.
+  function fetchInto(url, path) {
+    const id = 'fetch ' + url;
+    Module.addRunDependency(id);
+    fetch(url, { cache: 'no-store' })
+      .then(r => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.text(); })
+      .then(text => { FS.writeFile(path, text); Module.removeRunDependency(id); })
+      .catch(e => {
+        console.error('straddle: cannot read ' + url + ': ' + e.message);
+        console.log('straddle exit 2');
+        page.exitCode = 2;
+        show('Cannot read ' + url + '.');
+      });
+  }
+
+  // Saved settings: /data lives in IndexedDB; it is read in before the game starts and written
+  // back after every change (the game asks) and when the page goes away.
+  function mountStore() {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    Module.addRunDependency('saved settings');
+    FS.syncfs(true, err => {
+      if (err) console.error('straddle: cannot read the saved settings from IndexedDB: ' + err);
+      Module.removeRunDependency('saved settings');
+    });
+  }
+
+  let syncAgain = false;
+  function syncStore() {
+    if (page.syncing) { syncAgain = true; return; }
+    page.syncing = true;
+    FS.syncfs(false, err => {
+      if (err) console.error('straddle: cannot save the settings to IndexedDB: ' + err);
+      page.syncs++;
+      page.syncing = false;
+      if (syncAgain) { syncAgain = false; syncStore(); }
+    });
+  }
+
+  function unlockAudio() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  for (const type of ['pointerdown', 'touchend', 'keydown'])
+    window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+
+  window.addEventListener('pagehide', () => {
+    if (Module._straddle_page_hidden && page.exitCode === null) Module._straddle_page_hidden();
+    if (typeof FS !== 'undefined' && FS.syncfs) syncStore();
+  });
+
+  if (!headless && document.documentElement.requestFullscreen) {
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', () => {
+      if (document.fullscreenElement) { document.exitFullscreen(); return; }
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+        .catch(() => {});
+      canvas.focus();
+    });
+  }
+
+  window.Module = {
+    canvas,
+    arguments: args(),
+    print: text => console.log(text),
+    printErr: text => console.error(text),
+    preRun: [() => {
+      mountStore();
+      if (params.get('script')) fetchInto(params.get('script'), '/tmp/script.txt');
+    }],
+    setStatus: text => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        const done = Number(m[1]), total = Number(m[2]);
+        fill.style.width = (total ? 100 * done / total : 0) + '%';
+        loadingText.textContent = megabytes(done) + ' of ' + megabytes(total);
+      } else if (text) {
+        loadingText.textContent = text.replace('...', '…');
+      }
+    },
+    onRuntimeInitialized: () => {
+      loading.hidden = true;
+      if (!headless) canvas.focus();
+    },
+    onGameExit: code => {
+      page.exitCode = code;
+      if (params.get('script') || headless) return;
+      // A browser tab cannot close itself: say so and offer a new start.
+      show('The game has ended.', { label: 'Play again', run: () => location.reload() });
+    },
+    syncStore,
+  };
+  window.onerror = (msg) => { loadingText.textContent = 'Something went wrong: ' + msg; };
+
+  const script = document.createElement('script');
+  script.src = 'straddle.js';
+  script.onerror = () => show('Cannot load the game (straddle.js).');
+  document.body.appendChild(script);
+})();

@@ -1,0 +1,62 @@
+# The browser build (configured by scripts/web through emcmake): the same engine and game
+# sources, the browser's frame loop in src/app/main_web.cpp, and the libraries scripts/web
+# built from Debian's source packages (STRADDLE_WEB_PREFIXES, a list of install prefixes).
+
+set(STRADDLE_WEB_PREFIXES "" CACHE STRING "install prefixes of the wasm libraries")
+set(STRADDLE_WEB_EH "-fexceptions" CACHE STRING "how exceptions are built")
+set(STRADDLE_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "where the static site is written")
+
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
+set(web_includes ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/web/compat)
+set(web_libs "")
+foreach(prefix ${STRADDLE_WEB_PREFIXES})
+  list(APPEND web_includes ${prefix}/include)
+  foreach(sub SDL2 bullet freetype2 stb)
+    if(IS_DIRECTORY ${prefix}/include/${sub})
+      list(APPEND web_includes ${prefix}/include/${sub})
+    endif()
+  endforeach()
+endforeach()
+# Link order: users before what they use.
+foreach(lib SDL2_ttf freetype SDL2_mixer SDL2main SDL2 BulletDynamics BulletCollision LinearMath sqlite3)
+  foreach(prefix ${STRADDLE_WEB_PREFIXES})
+    if(EXISTS ${prefix}/lib/lib${lib}.a)
+      list(APPEND web_libs ${prefix}/lib/lib${lib}.a)
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp src/services/*.cpp)
+# The fuzz entry points are for the native fuzzers only; background jobs have a thread-free twin.
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "(fuzz_entries|background_job)\\.cpp$")
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
+  src/state/*.cpp src/gameplay/*.cpp src/car/*.cpp src/objectives/*.cpp src/menus/*.cpp src/ads/*.cpp)
+
+# Exceptions stay on: a failing call-in is reported and the game goes on, as on the desktop.
+set(web_compile -O2 ${STRADDLE_WEB_EH} -Wall -Wextra -Wno-unused-parameter)
+set(web_link -O2 ${STRADDLE_WEB_EH}
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+  -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web
+  "-sEXPORTED_FUNCTIONS=['_main','_straddle_page_hidden','_straddle_object']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
+  # SDL2's audio and timers call these library helpers from its JavaScript.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file *.py" "SHELL:--exclude-file */tools/*")
+
+add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp)
+set_target_properties(straddle_web PROPERTIES OUTPUT_NAME straddle SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${STRADDLE_WEB_OUT})
+target_include_directories(straddle_web PRIVATE ${web_includes})
+target_compile_definitions(straddle_web PRIVATE STRADDLE_SOURCE_ASSETS="/assets" STRADDLE_VERSION="${PROJECT_VERSION}")
+target_compile_options(straddle_web PRIVATE ${web_compile})
+target_link_options(straddle_web PRIVATE ${web_link})
+target_link_libraries(straddle_web PRIVATE ${web_libs})
+
+# The page and its script go beside the game's files.
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
+add_custom_command(TARGET straddle_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${STRADDLE_WEB_OUT}/
+  COMMENT "copying the page")
