@@ -25,11 +25,14 @@ void eachColour(GameObject& o, const std::function<void(Color&)>& f) {
 }  // namespace
 
 void KeyLegend::onCreate() {
+    opacity_ = 1;
     baseAlpha_.clear();
     eachColour(gameObject(), [&](Color& c) { baseAlpha_.push_back(c.a); });
 }
 
 void KeyLegend::setOpacity(float factor) {
+    if (factor == opacity_) return;
+    opacity_ = factor;
     size_t i = 0;
     eachColour(gameObject(), [&](Color& c) {
         if (i < baseAlpha_.size()) c.a = baseAlpha_[i++] * factor;

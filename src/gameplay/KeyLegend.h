@@ -23,6 +23,7 @@ class KeyLegend : public Component {
 private:
     void setOpacity(float factor);
     std::vector<float> baseAlpha_;
+    float opacity_ = 1;  ///< the factor last applied: colours are walked only when it changes
 };
 
 }  // namespace straddle
