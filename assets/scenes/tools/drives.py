@@ -409,6 +409,19 @@ def stop_and(k, point, raise_it, speed=7.0):
     return [Drive([point], speed, stop=True), up(k) if raise_it else down(k)]
 
 
+def with_bump(steps, into=None):
+    """The steps with the first stop before a stand-up turned into a strike: roll on lowered
+    into the row ahead (towards `into`, or 20 m on in the lane) until it counts, back off to the
+    stop and stand up there as before."""
+    for i in range(len(steps) - 1):
+        drive, then = steps[i], steps[i + 1]
+        if isinstance(drive, Drive) and drive.stop and isinstance(then, Elevate) and then.up:
+            seg, s, lat = drive.points[-1]
+            return (steps[:i] + [Drive(drive.points[:-1] + [(seg, s + 2, lat)], drive.speed),
+                                 Bump([into or (seg, s + 20, lat)], (seg, s + 1, lat))] + steps[i + 1:])
+    raise ValueError("no stand-up stop to strike from")
+
+
 def plans(sc):
     """Each level's drive as a careful player would take it (see docs/levels.md)."""
     P = {}
@@ -470,6 +483,13 @@ def plans(sc):
     P["0 strike"] = legs([Drive([(0, 34, -L)], 6.0), Bump([(0, 46, -L)], (0, 33, -L)), up(1),
                           Drive([(0, 57, -L)], 3.0, stop=True), down(1)] + park_in(1, 0, 96, -b, speed=5.0),
                          first(2, L, b))
+    # the two-car levels again, the second car rolling lowered into the row ahead of its first
+    # stand-up stop once on purpose
+    # (level 4's row is on the slope, past the end of the flat stretch the car stops on)
+    into = {4: (1, 30, L)}
+    for n in (2, 4, 6, 7, 9, 11, 13):
+        second = P[n][1]
+        P["%d strike" % n] = [P[n][0], Leg(second.vehicle, second.heading, with_bump(second.steps, into.get(n)), second.note)]
     # the trucks keep to the middle of the road
     T = "Car blue_3"
     P[1] = [Leg(T, 0, [Drive([(0, 60, 0), (0, 92, 0), (1, 8, 0), (1, 62, 0), (2, 8, 0), (2, 105, 0)], 5.0),
@@ -514,7 +534,8 @@ def scenario(n, game, finish, key):
             "# The success dialog shows the time it took."]
     if not isinstance(key, int):
         head[0] = "# Level %d (%s) won with the on-screen controls alone after one strike on purpose:" % (n, NAMES[n])
-        head.insert(1, "# the first car rolls lowered into the parked row, backs off, stands up and goes on.")
+        head.insert(1, "# the %s car rolls lowered into the parked row, backs off, stands up and goes on." %
+                    ("first" if n == 0 else "second"))
     tail = ["expect-active SuccessDialog true",
             "expect-active FailedDialog false",
             "expect-text FinalTime \"%s\"" % finish,
