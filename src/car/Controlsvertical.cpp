@@ -4,25 +4,7 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(Controlsvertical) {
-    type.field("LeftRect", &Controlsvertical::LeftRect);
-    type.field("RightRect", &Controlsvertical::RightRect);
-    type.field("Steeringtemp", &Controlsvertical::Steeringtemp);
-    type.field("left", &Controlsvertical::left);
-    type.field("right", &Controlsvertical::right);
-    type.field("negativeKey", &Controlsvertical::negativeKey);
-    type.field("positiveKey", &Controlsvertical::positiveKey);
-    type.field("alternateNegativeKey", &Controlsvertical::alternateNegativeKey);
-    type.field("alternatePositiveKey", &Controlsvertical::alternatePositiveKey);
-    type.field("negativePadButton", &Controlsvertical::negativePadButton);
-    type.field("positivePadButton", &Controlsvertical::positivePadButton);
-    type.field("positiveAxis", &Controlsvertical::positiveAxis);
-    type.field("negativeAxis", &Controlsvertical::negativeAxis);
-    type.operation("OnBtnRightPress", &Controlsvertical::OnBtnRightPress);
-    type.operation("OnBtnLeftPress", &Controlsvertical::OnBtnLeftPress);
-    type.operation("OnBtnRightRelease", &Controlsvertical::OnBtnRightRelease);
-    type.operation("OnBtnLeftRelease", &Controlsvertical::OnBtnLeftRelease);
-}
+STRADDLE_REGISTER(Controlsvertical) { describeHalves(type); }
 
 void Controlsvertical::OnBtnRightPress() { controls::pressPositive(*this); }
 void Controlsvertical::OnBtnLeftPress() { controls::pressNegative(*this); }
