@@ -409,16 +409,18 @@ def stop_and(k, point, raise_it, speed=7.0):
     return [Drive([point], speed, stop=True), up(k) if raise_it else down(k)]
 
 
-def with_bump(steps, into=None):
+def with_bump(steps, into=None, halt=False, back=1):
     """The steps with the first stop before a stand-up turned into a strike: roll on lowered
-    into the row ahead (towards `into`, or 20 m on in the lane) until it counts, back off to the
-    stop and stand up there as before."""
+    into the row ahead (towards `into`, or 20 m on in the lane) until it counts, back off to
+    `back` metres past the stop and stand up there. `halt` stops at the stop first and rolls into
+    the row from a standstill."""
     for i in range(len(steps) - 1):
         drive, then = steps[i], steps[i + 1]
         if isinstance(drive, Drive) and drive.stop and isinstance(then, Elevate) and then.up:
             seg, s, lat = drive.points[-1]
-            return (steps[:i] + [Drive(drive.points[:-1] + [(seg, s + 2, lat)], drive.speed),
-                                 Bump([into or (seg, s + 20, lat)], (seg, s + 1, lat))] + steps[i + 1:])
+            roll_on = drive if halt else Drive(drive.points[:-1] + [(seg, s + 2, lat)], drive.speed)
+            return (steps[:i] + [roll_on, Bump([into or (seg, s + 20, lat)], (seg, s + back, lat))] +
+                    steps[i + 1:])
     raise ValueError("no stand-up stop to strike from")
 
 
@@ -486,10 +488,13 @@ def plans(sc):
     # the two-car levels again, the second car rolling lowered into the row ahead of its first
     # stand-up stop once on purpose
     # (level 4's row is on the slope, past the end of the flat stretch the car stops on)
-    into = {4: (1, 30, L)}
+    # (level 11's car, rolling on into row 2 straight out of the turn, struck it at speed and
+    # wedged on the way back: it stops first there, and backs off 2 m further)
+    bump = {4: dict(into=(1, 30, L)), 11: dict(halt=True, back=-2)}
     for n in (2, 4, 6, 7, 9, 11, 13):
         second = P[n][1]
-        P["%d strike" % n] = [P[n][0], Leg(second.vehicle, second.heading, with_bump(second.steps, into.get(n)), second.note)]
+        P["%d strike" % n] = [P[n][0], Leg(second.vehicle, second.heading, with_bump(second.steps, **bump.get(n, {})),
+                                           second.note)]
     # the trucks keep to the middle of the road
     T = "Car blue_3"
     P[1] = [Leg(T, 0, [Drive([(0, 60, 0), (0, 92, 0), (1, 8, 0), (1, 62, 0), (2, 8, 0), (2, 105, 0)], 5.0),
