@@ -1,6 +1,7 @@
 """Renders the top-down picture of every level for docs/levels.md with the game itself.
 
-Run (needs a build and xvfb-run):  python3 assets/scenes/tools/level_pictures.py BUILD_DIR
+Run (needs a build and xvfb-run):  python3 assets/scenes/tools/level_pictures.py BUILD_DIR [LEVEL ...]
+(every level, or only the levels named).
 Each level is chosen on the level screen and started; the level's overview camera then looks
 straight down on it. The 1280x720 screenshots are halved to 640x360 into docs/images/.
 """
@@ -100,7 +101,7 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for n in range(14):
+        for n in [int(a) for a in sys.argv[2:]] or range(14):
             shot = os.path.join(tmp, "level_%02d.png" % n)
             path = os.path.join(tmp, "level_%02d.txt" % n)
             with open(path, "w") as f:
