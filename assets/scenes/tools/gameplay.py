@@ -689,7 +689,7 @@ class OpponentLoop:
         self.exit_leg, self.speed = exit_leg, speed
 
     def world(self, R):
-        return [(lambda p: (p[0], p[2]))(R.at(*c)[0]) for c in self.corners]
+        return [(R.at(*c)[0][0], R.at(*c)[0][2]) for c in self.corners]
 
     def path_from_start(self, R):
         """The corners in the order the car meets them, and where it starts."""
@@ -715,9 +715,11 @@ class OpponentLoop:
         pts = self.world(R)
         a, b = pts[self.own_leg], pts[(self.own_leg + 1) % len(pts)]
         yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
-        along = lambda d: [a[0] + (b[0] - a[0]) * d / math.dist(a, b), y - CAR_Y, a[1] + (b[1] - a[1]) * d / math.dist(a, b)]
+        leg = math.dist(a, b)
+        along = lambda d: [a[0] + (b[0] - a[0]) * d / leg, y - CAR_Y, a[1] + (b[1] - a[1]) * d / leg]
+        colour = {"body": {"components": {"MeshRenderer": {"color": PARKED_COLOURS[3]}}}}
         out.append(inst(L.uid("oppParked"), "parked_car", "Opponent row car L%d" % L.n, pos=along(self.own_at),
-                        rot=[0, yaw, 0], overrides={"body": {"components": {"MeshRenderer": {"color": PARKED_COLOURS[3]}}}}))
+                        rot=[0, yaw, 0], overrides=colour))
         for tagname, ds in (("EnableEnemyElevator", -12), ("DisableEnemyElevator", 8)):
             out.append(obj(L.uid("zone"), tagname, tag=tagname, pos=along(self.own_at + ds), rot=[0, yaw, 0],
                            comps=[comp("BoxCollider", size=[4, 3, 1.2], center=[0, 1.5, 0], isTrigger=True)]))
@@ -923,6 +925,8 @@ def levels(sc):
                 [(0, 20), (0, 70), (1, 25), (2, 30), (2, 70), (2, 100)], "PPL12N", anchor_id="loadedtruckposeL12N",
                 park_anim=True, start=(-25, 0, 0))
     # 13 – the final test: three rows, two more groups of parked cars, an opponent crossing ahead of the last row
+    # (started 72 m round its loop, it leaves both careful cars a clear way without a wait: the
+    # level has the least time to spare)
     car_level(sc, 13, 13, "city", [(140, 0, 0)], [(0, 26, 3), (0, 46, 3)],
               [(0, 20), (0, 40), (0, 76), (0, 128)], ["L14CP1", "L14cp2", "L14truckpos", (0, 68, 3.2)], "PPL8", objB,
               crossing=CrossStreet(0, 114.5, passing=True, start=72))
