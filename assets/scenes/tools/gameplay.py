@@ -122,11 +122,14 @@ def road_pieces(level, fence_colour, closed_start=True, closed_end=True, opening
         out.append(obj(level.uid("road"), "Road", pos=pos, rot=rot, comps=[
             mesh("box", [W, 0.06, span], ROAD, (0, 0.03, 0), shine=0.05),
             comp("BoxCollider", size=[W + 0.8, 0.4, span], center=[0, -0.17, 0])]))
+        # the centre line stops short of a side street's give-way line and goes on past the street
+        crossed = [(a - 1.8, b + 1.2) for a, b in openings.get((i, -1), [])]
         k = s0 + 3
         while k < s1 - 2:
-            p2, r2 = R.at(i, k)
-            out.append(obj(level.uid("dash"), "RoadMark", pos=p2, rot=r2,
-                           comps=[mesh("box", [0.2, 0.07, 2.4], MARK, (0, 0.04, 0), shine=0.0)]))
+            if not any(a < k + 1.2 and k - 1.2 < b for a, b in crossed):
+                p2, r2 = R.at(i, k)
+                out.append(obj(level.uid("dash"), "RoadMark", pos=p2, rot=r2,
+                               comps=[mesh("box", [0.2, 0.07, 2.4], MARK, (0, 0.04, 0), shine=0.0)]))
             k += 6
         for side in (-1, 1):
             cuts = openings.get((i, side))
