@@ -29,6 +29,14 @@ STEP = 15            # frames per decision (a quarter second)
 SAMPLE = 9           # frame within a step where the speed is sampled from
 LIMITS = [120, 130, 120, 130, 120, 130, 120, 120, 130, 120, 130, 120, 130, 120]
 VEHICLE = {1: "Car blue_1", 2: "Car blue_2", 3: "Car blue_1", 4: "Car blue_2"}
+# giving way: the opponent touches the car when their centres come this close (its half
+# length, the car's half length and some room); the car, off from rest, is slower than this
+# pace, and the two pass no place within the margin of each other
+TOUCH = 2.1 + 2.1 + 0.6
+GIVE_WAY_ACCEL = 2.0      # m/s²
+GIVE_WAY_SPEED = 5.0      # m/s
+GIVE_WAY_MARGIN = 1.6     # s
+ENEMY_PAUSE = 1.5         # s an opponent stands while its body rises
 
 
 # ---------------------------------------------------------------- what a drive is made of
@@ -56,6 +64,13 @@ class Bump:
     back off to `back_to` and stop there."""
     def __init__(self, points, back_to, speed=1.5):
         self.points, self.back_to, self.speed = points, back_to, speed
+
+
+class Yield:
+    """Stand where the car stopped until the level's opponent is clear of the way ahead (the
+    points) for as long as driving it takes: a careful player lets the crossing car go by."""
+    def __init__(self, points):
+        self.points = points
 
 
 class Wait:
@@ -152,8 +167,8 @@ def parse(out, vehicle):
 # ---------------------------------------------------------------- the driver
 
 class Driver:
-    def __init__(self, game, route, verbose=False):
-        self.game, self.route, self.verbose = game, route, verbose
+    def __init__(self, game, route, loop=None, verbose=False):
+        self.game, self.route, self.loop, self.verbose = game, route, loop, verbose
         self.log = []
 
     def world(self, p):
@@ -194,6 +209,8 @@ class Driver:
                 self.elevate(step.k, step.up)
             elif isinstance(step, Bump):
                 self.bump(step)
+            elif isinstance(step, Yield):
+                self.give_way(step)
             elif isinstance(step, Wait):
                 self.game.wait(int(round(step.seconds * 60)))
 
@@ -233,6 +250,33 @@ class Driver:
         self.follow([step.back_to], 3.0, stop=True, park=False, reverse=True)
         g.release("Reverse")
         g.release("Gas")
+
+    def give_way(self, step):
+        g, loop = self.game, self.loop
+        x0, z0, _, _, _ = self.measure()
+        way = [(x0, z0)] + [self.world(p) for p in step.points]
+        ring = loop["corners"] + [loop["corners"][0]]
+        ring_length = sum(math.dist(ring[i], ring[i + 1]) for i in range(len(ring) - 1))
+        way_length = sum(math.dist(way[i], way[i + 1]) for i in range(len(way) - 1))
+        pause_at, _, _ = project(ring, loop["pause_at"])
+        # the places where car and opponent would touch: (metres along the car's way, metres
+        # along the opponent's loop)
+        touches = [(d * 0.5, u * 0.5) for d in range(int(way_length / 0.5) + 1)
+                   for u in range(int(ring_length / 0.5))
+                   if math.dist(point_at(way, d * 0.5), point_at(ring, u * 0.5)) < TOUCH]
+        start = g.frames
+        for _ in range(400):
+            out = g.probe(self.vehicle, ["log-position \"%s\"" % loop["name"]])
+            ox, _, oz = parse(out, loop["name"])["positions"][-1]
+            at, _, _ = project(ring, (ox, oz))
+            if all(clear_of_opponent(d, (u - at) % ring_length, (pause_at - at) % ring_length, loop["speed"])
+                   for d, u in touches):
+                break
+            g.wait(STEP)
+        else:
+            raise RuntimeError("level %d: the opponent never left the way clear" % g.level)
+        if g.frames > start:
+            self.log.append("gave way %.2f s at t=%.2f" % ((g.frames - start) / 60, start / 60))
 
     def elevate(self, k, up):
         g = self.game
@@ -340,6 +384,23 @@ class Driver:
             g.wait(STEP - duty)
 
 
+def time_to(d):
+    """When a car off from rest at the give-way pace is d metres on."""
+    run_up = GIVE_WAY_SPEED ** 2 / (2 * GIVE_WAY_ACCEL)
+    if d <= run_up:
+        return math.sqrt(2 * d / GIVE_WAY_ACCEL)
+    return GIVE_WAY_SPEED / GIVE_WAY_ACCEL + (d - run_up) / GIVE_WAY_SPEED
+
+
+def clear_of_opponent(d, ahead, pause_ahead, speed):
+    """Whether the car, d metres along its way, and the opponent, `ahead` metres from that
+    place on its loop, pass it far enough apart in time. The opponent halts to lift itself
+    `pause_ahead` metres on, which may make it later."""
+    arrive = ahead / speed
+    late = arrive + (ENEMY_PAUSE if pause_ahead < ahead else 0.0)
+    return not (arrive - GIVE_WAY_MARGIN < time_to(d) < late + GIVE_WAY_MARGIN)
+
+
 def wrap(a):
     return (a + math.pi) % (2 * math.pi) - math.pi
 
@@ -409,16 +470,18 @@ def stop_and(k, point, raise_it, speed=7.0):
     return [Drive([point], speed, stop=True), up(k) if raise_it else down(k)]
 
 
-def with_bump(steps, into=None):
+def with_bump(steps, into=None, halt=False, back=1):
     """The steps with the first stop before a stand-up turned into a strike: roll on lowered
-    into the row ahead (towards `into`, or 20 m on in the lane) until it counts, back off to the
-    stop and stand up there as before."""
+    into the row ahead (towards `into`, or 20 m on in the lane) until it counts, back off to
+    `back` metres past the stop and stand up there. `halt` stops at the stop first and rolls into
+    the row from a standstill."""
     for i in range(len(steps) - 1):
         drive, then = steps[i], steps[i + 1]
         if isinstance(drive, Drive) and drive.stop and isinstance(then, Elevate) and then.up:
             seg, s, lat = drive.points[-1]
-            return (steps[:i] + [Drive(drive.points[:-1] + [(seg, s + 2, lat)], drive.speed),
-                                 Bump([into or (seg, s + 20, lat)], (seg, s + 1, lat))] + steps[i + 1:])
+            roll_on = drive if halt else Drive(drive.points[:-1] + [(seg, s + 2, lat)], drive.speed)
+            return (steps[:i] + [roll_on, Bump([into or (seg, s + 20, lat)], (seg, s + back, lat))] +
+                    steps[i + 1:])
     raise ValueError("no stand-up stop to strike from")
 
 
@@ -452,31 +515,38 @@ def plans(sc):
                 [Drive(turn6(L) + [(1, 12, L)], 6.5, stop=True), up(2),
                  Drive([(1, 16, L), (1, 32, L)], 4.0, stop=True), down(2)] +
                 park_in(2, 1, 74, b))
-    # 7: one row, the truck in the first car's lane, tight bays
+    # 7: one row, sit down at the cross street and let the opponent by, the truck in the first
+    # car's lane, tight bays
     b7 = min(L, 10.0 / 2 - 2.8 / 2 - 0.6)
     P[7] = legs(stop_and(3, (0, 38, -L), True) + stop_and(3, (0, 61, -L), False) +
-                park_in(3, 0, 121, -b7, via=[(0, 68, 0), (0, 88, 0)]),
-                straddle_car(4, L, 38, 61, 121, b7), "Car blue_1", "Car blue_2")
-    # 9: three rows in one go, then round the truck
+                [Yield([(0, 70, 0), (0, 78, 0)])] + park_in(3, 0, 121, -b7, via=[(0, 70, 0), (0, 92, 0)]),
+                stop_and(4, (0, 38, L), True) + stop_and(4, (0, 61, L), False) +
+                [Yield([(0, 78, L)])] + park_in(4, 0, 121, b7), "Car blue_1", "Car blue_2")
+    # 9: three rows in one go, sit down at the cross street and let the opponent by, then
+    # round the truck
     P[9] = legs(stop_and(3, (0, 20, -L), True) + stop_and(3, (0, 90, -L), False) +
-                park_in(3, 0, 136, -b, via=[(0, 98, 0), (0, 114, 0)]),
-                straddle_car(4, L, 20, 90, 136, b), "Car blue_1", "Car blue_2")
-    # 11: stand up at the start, a row, the left turn lowered, a row, round the truck in the second car's lane
+                [Yield([(0, 98, 0), (0, 106, 0)])] + park_in(3, 0, 136, -b, via=[(0, 98, 0), (0, 114, 0)]),
+                stop_and(4, (0, 20, L), True) + stop_and(4, (0, 90, L), False) +
+                [Yield([(0, 106, L)])] + park_in(4, 0, 136, b), "Car blue_1", "Car blue_2")
+    # 11: stand up at the start, a row, sit down and let the opponent through the junction, the
+    # left turn lowered, a row, round the truck in the second car's lane
     turn11 = lambda lat: [(0, 50, lat), (0, 56, lat), (1, 4, lat)]
-    P[11] = legs([up(3)] + stop_and(3, (0, 44, -L), False) +
+    P[11] = legs([up(3)] + stop_and(3, (0, 44, -L), False) + [Yield(turn11(-L) + [(1, 10, -L)])] +
                  [Drive(turn11(-L) + [(1, 12, -L)], 6.5, stop=True), up(3)] + stop_and(3, (1, 32, -L), False) +
                  park_in(3, 1, 72, -b),
-                 [up(4)] + stop_and(4, (0, 44, L), False) +
+                 [up(4)] + stop_and(4, (0, 44, L), False) + [Yield(turn11(L) + [(1, 10, L)])] +
                  [Drive(turn11(L) + [(1, 12, L)], 6.5, stop=True), up(4)] + stop_and(4, (1, 32, L), False) +
                  park_in(4, 1, 72, b, via=[(1, 39, 0), (1, 55, 0)]), "Car blue_1", "Car blue_2")
-    # 13: stand up at the start, two rows, a chicane of the truck and side cars, the extra row, the bays
+    # 13: stand up at the start, two rows, a chicane of the truck and side cars, stand up and let
+    # the opponent by, the extra row, the bays
     P[13] = legs([up(3)] + stop_and(3, (0, 56, -L), False) +
                  [Drive([(0, 68, -L), (0, 74, -1.0), (0, 86, -1.0), (0, 96, -L), (0, 107, -L)], 6.0, stop=True),
-                  up(3), Drive([(0, 111, -L), (0, 130, -L)], 6.0, stop=True), down(3)] +
+                  up(3), Yield([(0, 124, -L)]), Drive([(0, 111, -L), (0, 130, -L)], 6.0, stop=True), down(3)] +
                  park_in(3, 0, 136, -b, approach=False),
                  [up(4)] + stop_and(4, (0, 56, L), False) +
                  [Drive([(0, 61, 0.3), (0, 74, 0.3), (0, 80, 0.8), (0, 88, 0.8), (0, 97, L), (0, 107, L)], 6.0,
-                        stop=True), up(4), Drive([(0, 111, L), (0, 130, L)], 6.0, stop=True), down(4)] +
+                        stop=True), up(4), Yield([(0, 124, L)]), Drive([(0, 111, L), (0, 130, L)], 6.0, stop=True),
+                  down(4)] +
                  park_in(4, 0, 136, b, approach=False),
                  "Car blue_1", "Car blue_2")
     # level 0 again, the first car rolling lowered into the row once on purpose before it stands up
@@ -486,10 +556,17 @@ def plans(sc):
     # the two-car levels again, the second car rolling lowered into the row ahead of its first
     # stand-up stop once on purpose
     # (level 4's row is on the slope, past the end of the flat stretch the car stops on)
-    into = {4: (1, 30, L)}
+    # (level 11's car, rolling on into row 2 straight out of the turn, struck it at speed and
+    # wedged on the way back: it stops first there, and backs off 2 m further)
+    # (level 13's car, which stands up at the start, stops short of row 1 instead: its later
+    # stand-up stop is at the cross street, and the bump would roll into the opponent's way)
+    bump = {4: dict(into=(1, 30, L)), 11: dict(halt=True, back=-2)}
+    lead_in = {13: [Drive([(0, 14, L)], 6.0, stop=True)]}
     for n in (2, 4, 6, 7, 9, 11, 13):
         second = P[n][1]
-        P["%d strike" % n] = [P[n][0], Leg(second.vehicle, second.heading, with_bump(second.steps, into.get(n)), second.note)]
+        P["%d strike" % n] = [P[n][0], Leg(second.vehicle, second.heading,
+                                           with_bump(lead_in.get(n, []) + second.steps, **bump.get(n, {})),
+                                           second.note)]
     # the trucks keep to the middle of the road
     T = "Car blue_3"
     P[1] = [Leg(T, 0, [Drive([(0, 60, 0), (0, 92, 0), (1, 8, 0), (1, 62, 0), (2, 8, 0), (2, 105, 0)], 5.0),
@@ -554,7 +631,7 @@ def plan_level(build_dir, key, verbose=False):
     gameplay.levels(sc)
     legs = plans(sc)[key]
     game = Game(build_dir, n, ASSETS_COPY)
-    driver = Driver(game, sc.routes[n].route, verbose)
+    driver = Driver(game, sc.routes[n].route, sc.loops.get(n), verbose)
     for leg in legs:
         game.lines.append("# " + leg.note)
         driver.run_leg(leg)
@@ -562,7 +639,40 @@ def plan_level(build_dir, key, verbose=False):
         game.lines.append("expect-text HitText 0")
     game.wait(int(3.0 * 60))
     r = parse(game.probe("Car blue_1"), "Car blue_1")
+    if driver.loop:
+        driver.log.append("closest to the opponent %.1f m at t=%.2f" % closest_approach(game, driver.loop))
     return game, driver, r
+
+
+def closest_approach(game, loop):
+    """The drive played once more, the cars and the opponent seen every twelfth of a second:
+    how close any car came to it (centre to centre) and when."""
+    names = ["Car blue_1", "Car blue_2", loop["name"]]
+    lines, t = [], 0
+    for line in game.lines:
+        if not line.startswith("frames "):
+            lines.append(line)
+            continue
+        n = int(line.split()[1])
+        while n > 0:
+            k = min(n, 5)
+            lines.append("frames %d" % k)
+            n -= k
+            t += k
+            lines += ["say t=%d" % t] + ["log-position \"%s\"" % v for v in names]
+    saved, game.lines = game.lines, lines
+    out = game.probe("Car blue_1")
+    game.lines = saved
+    best = (1e9, 0.0)
+    for chunk in out.split("say: t=")[1:]:
+        t = int(chunk.split()[0])
+        pos = {v: parse(chunk, v)["positions"] for v in names}
+        opp = pos[loop["name"]]
+        for v in names[:2]:
+            if pos[v] and opp:
+                d = math.dist((pos[v][0][0], pos[v][0][2]), (opp[0][0], opp[0][2]))
+                best = min(best, (d, t / 60))
+    return best
 
 
 ASSETS_COPY = None

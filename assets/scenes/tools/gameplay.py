@@ -91,10 +91,25 @@ class Level:
         return "L%d_%s%d" % (self.n, what, self.count)
 
 
-def road_pieces(level, fence_colour, closed_start=True, closed_end=True):
-    """Asphalt, centre dashes and a fence on each side of every segment; a square at each bend."""
+def fence_runs(s0, s1, cuts):
+    """The stretches of [s0, s1] that the cuts (each (a, b)) leave standing."""
+    runs, at = [], s0
+    for a, b in sorted(cuts):
+        if a > at:
+            runs.append((at, min(a, s1)))
+        at = max(at, b)
+    if at < s1:
+        runs.append((at, s1))
+    return [(a, b) for a, b in runs if b - a > 0.3]
+
+
+def road_pieces(level, fence_colour, closed_start=True, closed_end=True, openings=None):
+    """Asphalt, centre dashes and a fence on each side of every segment; a square at each bend.
+    `openings` cuts the fences where side streets join: {(seg, side): [(s0, s1), ...]} along a
+    segment, and (seg, "far") or (seg, "side") for the walls of a bend's corner square."""
     R = level.route
     W = R.width
+    openings = openings or {}
     out = []
     for i, (x, y, z, length, heading, pitch) in enumerate(R.segments):
         turn_in = i > 0 and R.segments[i - 1][4] != heading
@@ -107,15 +122,24 @@ def road_pieces(level, fence_colour, closed_start=True, closed_end=True):
         out.append(obj(level.uid("road"), "Road", pos=pos, rot=rot, comps=[
             mesh("box", [W, 0.06, span], ROAD, (0, 0.03, 0), shine=0.05),
             comp("BoxCollider", size=[W + 0.8, 0.4, span], center=[0, -0.17, 0])]))
+        # the centre line stops short of a side street's give-way line and goes on past the street
+        crossed = [(a - 1.8, b + 1.2) for a, b in openings.get((i, -1), [])]
         k = s0 + 3
         while k < s1 - 2:
-            p2, r2 = R.at(i, k)
-            out.append(obj(level.uid("dash"), "RoadMark", pos=p2, rot=r2,
-                           comps=[mesh("box", [0.2, 0.07, 2.4], MARK, (0, 0.04, 0), shine=0.0)]))
+            if not any(a < k + 1.2 and k - 1.2 < b for a, b in crossed):
+                p2, r2 = R.at(i, k)
+                out.append(obj(level.uid("dash"), "RoadMark", pos=p2, rot=r2,
+                               comps=[mesh("box", [0.2, 0.07, 2.4], MARK, (0, 0.04, 0), shine=0.0)]))
             k += 6
         for side in (-1, 1):
-            p3, r3 = R.at(i, mid, side * (W / 2 + 0.25))
-            out.append(fence(level, p3, r3, span, fence_colour))
+            cuts = openings.get((i, side))
+            if not cuts:
+                p3, r3 = R.at(i, mid, side * (W / 2 + 0.25))
+                out.append(fence(level, p3, r3, span, fence_colour))
+                continue
+            for a, b in fence_runs(s0, s1, cuts):
+                p3, r3 = R.at(i, (a + b) / 2, side * (W / 2 + 0.25))
+                out.append(fence(level, p3, r3, b - a, fence_colour))
         if turn_out:
             nxt = R.segments[i + 1][4]
             # the corner square: walls on the far side and on the side the road does not turn to
@@ -124,10 +148,12 @@ def road_pieces(level, fence_colour, closed_start=True, closed_end=True):
                 mesh("box", [W, 0.06, W], ROAD, (0, 0.03, 0), shine=0.05),
                 comp("BoxCollider", size=[W + 0.8, 0.4, W + 0.8], center=[0, -0.17, 0])]))
             turn_right = ((nxt - heading) % 360) == 90
-            pf, rf = R.at(i, length + W / 2 + 0.25)
-            out.append(fence(level, pf, [rf[0], rf[1] + 90, 0], W + 1, fence_colour))
-            ps, rs = R.at(i, length, (-1 if turn_right else 1) * (W / 2 + 0.25))
-            out.append(fence(level, ps, rs, W + 1, fence_colour))
+            if (i, "far") not in openings:
+                pf, rf = R.at(i, length + W / 2 + 0.25)
+                out.append(fence(level, pf, [rf[0], rf[1] + 90, 0], W + 1, fence_colour))
+            if (i, "side") not in openings:
+                ps, rs = R.at(i, length, (-1 if turn_right else 1) * (W / 2 + 0.25))
+                out.append(fence(level, ps, rs, W + 1, fence_colour))
     if closed_start:
         p, r = R.at(0, -0.25)
         out.append(fence(level, p, [r[0], r[1] + 90, 0], W + 1, fence_colour))
@@ -502,6 +528,7 @@ class Scene:
         self.slots = {"city": set(), "hills": set()}
         self.groups_shared = {}
         self.routes = {}       # level number -> its Route (for the overview cameras)
+        self.loops = {}        # level number -> its opponent's loop (for the drives' planner)
 
 
 def two_car_end(level, sc, group_id, objcont, bay_prefab="bay", bay_width=3.2, s_end=None, seg=-1):
@@ -520,18 +547,19 @@ def two_car_end(level, sc, group_id, objcont, bay_prefab="bay", bay_width=3.2, s
     return [first, second]
 
 
-def car_level(sc, n, slot, env, segments, rows, cps, anchors, group, objcont, width=10.0, extra=None,
+def car_level(sc, n, slot, env, segments, rows, cps, anchors, group, objcont, width=10.0, crossing=None,
               bay_prefab="bay", bay_width=3.2):
     R = Route(slot, segments, width)
     L = Level(n, R, env)
     sc.slots[env].add(slot)
-    kids = road_pieces(L, FENCE_CITY if env == "city" else FENCE_HILL)
+    kids = road_pieces(L, FENCE_CITY if env == "city" else FENCE_HILL,
+                       openings=crossing.openings(R) if crossing else None)
     for k, (seg, s, cnt) in enumerate(rows):
         kids += parked_row(L, seg, s, cnt, colour_seed=k * 2 + n, name="row %d" % (k + 1))
     kids += two_car_end(L, sc, group, objcont, bay_prefab, bay_width)
     kids.append(checkpoints(L, cps, "L%d_route" % n))
-    if extra:
-        kids += extra(L)
+    if crossing:
+        kids += crossing.build(L, sc)
     kids += city_dressing(L) if env == "city" else hills_dressing(L)
     sc.groups[group] = obj(group, group, active=False, children=kids)
     sc.routes[n] = L
@@ -616,59 +644,182 @@ def park_animation(L, tag, trigger, target, gate, reach, lift=0.4, deck=0.3, veh
     ]
 
 
-def opponent_lane(L, sc, seg, s0, s1, rows_at, speed=6.0, exit_car=False):
-    """A fenced service lane beside the road where opponent cars loop and lift themselves over
-    their own parked row."""
-    R, W = L.route, L.route.width
-    inner, outer = W / 2 + 4.5, W / 2 + 10.5
-    mid = (s0 + s1) / 2
+def side_street(L, origin, heading, length, width):
+    """A dead-end street off the road: asphalt from `origin` (a point on the road's edge) along
+    `heading` for `length` metres, fenced along both sides and across its far end, so a player
+    who turns in finds no way round the rows."""
+    colour = FENCE_CITY if L.env == "city" else FENCE_HILL
+    R = Route(L.route.slot, [(length, heading, 0)], width,
+              start=(origin[0] - SLOT_X * L.route.slot, origin[1], origin[2]))
     out = []
-    a, _ = R.at(seg, s0 - 4, (inner + outer) / 2)
-    b, _ = R.at(seg, s1 + 4, (inner + outer) / 2)
-    L.keepout.append(((a[0], a[2]), (b[0], b[2]), (outer - inner) / 2 + 3 + 4.0))
-    pos, rot = R.at(seg, mid, (inner + outer) / 2)
-    out.append(obj(L.uid("lane"), "OpponentLane", pos=pos, rot=rot,
-                   comps=[mesh("box", [outer - inner + 6, 0.06, s1 - s0 + 8], ROAD, (0, 0.03, 0), shine=0.05)]))
-    p, r = R.at(seg, mid, outer + 3.6)
-    out.append(fence(L, p, r, s1 - s0 + 10, FENCE_CITY if L.env == "city" else FENCE_HILL))
-    path_id = L.uid("path")
-    points = [(s0, inner), (s1, inner), (s1, outer), (s0, outer)]
-    wps = []
-    for k, (s, lat) in enumerate(points):
-        p, r = R.at(seg, s, lat, CAR_Y)
-        wps.append(obj("%s_wp%d" % (path_id, k), "Waypoint %d" % k, pos=p))
-    out.append(obj(path_id, "OpponentPath", comps=[comp("PathShow_A22")], children=wps))
-    for k, s in enumerate(rows_at):
-        p, r = R.at(seg, s, inner)
-        out.append(inst(L.uid("oppParked"), "parked_car", "Opponent row car L%d %d" % (L.n, k), pos=p, rot=r,
-                        overrides={"body": {"components": {"MeshRenderer": {"color": PARKED_COLOURS[k + 3]}}}}))
-        for tagname, ds in (("EnableEnemyElevator", -12), ("DisableEnemyElevator", 8)):
-            zp, zr = R.at(seg, s + ds, inner)
-            out.append(obj(L.uid("zone"), tagname, tag=tagname, pos=zp, rot=zr,
-                           comps=[comp("BoxCollider", size=[4, 3, 1.2], center=[0, 1.5, 0], isTrigger=True)]))
-    opp_id = "L%d_opponent%d" % (L.n, len(sc.enemies))
-    p, r = R.at(seg, s0, inner, CAR_Y)
-    out.append(inst(opp_id, OPPONENT_PREFAB, "Opponent L%d" % L.n, tag="Enemy", pos=p, rot=r, active=False,
-                    overrides={"root": {"components": {"CharterScript_A22": {
-                        "pathsGiven": ref(path_id), "speed": speed, "frontoffSets": [0, 0.8, 0]}}}}))
-    sc.enemies.append(opp_id)
-    if exit_car:
-        # one opponent only passes through: it leaves at the far end, where a zone takes it away
-        ep = L.uid("exitPath")
-        a, _ = R.at(seg, s1 - 4, outer, CAR_Y)
-        b, _ = R.at(seg, s1 + 14, outer, CAR_Y)
-        out.append(obj(ep, "ExitPath", comps=[comp("PathShow_A22")],
-                       children=[obj(ep + "_wp0", "Waypoint 0", pos=a), obj(ep + "_wp1", "Waypoint 1", pos=b)]))
-        zp, zr = R.at(seg, s1 + 14, outer)
-        out.append(obj(L.uid("exitZone"), "OpponentExit", pos=zp, rot=zr, comps=[
-            comp("BoxCollider", size=[6, 4, 4], center=[0, 2, 0], isTrigger=True), comp("DisableEnemyCar_A22")]))
-        eid = "L%d_opponent%d" % (L.n, len(sc.enemies))
-        p, r = R.at(seg, s0 + 6, outer, CAR_Y)
-        out.append(inst(eid, OPPONENT_PREFAB, "Passing car L%d" % L.n, tag="car", pos=p, rot=r, active=False,
-                        overrides={"root": {"components": {"CharterScript_A22": {
-                            "pathsGiven": ref(ep), "speed": speed + 2, "frontoffSets": [0, 0.8, 0]}}}}))
-        sc.enemies.append(eid)
+    pos, rot = R.at(0, length / 2)
+    out.append(obj(L.uid("street"), "SideStreet", pos=pos, rot=rot, comps=[
+        mesh("box", [width, 0.06, length], ROAD, (0, 0.03, 0), shine=0.05),
+        comp("BoxCollider", size=[width, 0.4, length], center=[0, -0.17, 0])]))
+    for side in (-1, 1):
+        p, r = R.at(0, (length + 0.25) / 2, side * (width / 2 + 0.25))
+        out.append(fence(L, p, r, length - 0.25, colour))
+    p, r = R.at(0, length + 0.25)
+    out.append(fence(L, p, [r[0], r[1] + 90, 0], width + 1, colour))
+    a, _ = R.at(0, 0)
+    b, _ = R.at(0, length)
+    L.keepout.append(((a[0], a[2]), (b[0], b[2]), width / 2 + 1.0))
     return out
+
+
+def give_way_line(L, seg, s):
+    """A broken white line across the road where a side street's traffic crosses it."""
+    W, out = L.route.width, []
+    k = -W / 2 + 0.6
+    while k < W / 2 - 0.5:
+        p, r = L.route.at(seg, s, k + 0.45)
+        out.append(obj(L.uid("giveway"), "GiveWayLine", pos=p, rot=r,
+                       comps=[mesh("box", [0.9, 0.07, 0.35], MARK, (0, 0.04, 0), shine=0.0)]))
+        k += 1.5
+    return out
+
+
+class OpponentLoop:
+    """An opponent car's loop through side streets that cross the player's route. `corners` are
+    the loop's turning points (segment, s, lateral) in driving order; the car starts `start`
+    metres along the loop from the first corner. Its parked car of its own stands on the leg
+    from corner `own_leg`, `own_at` metres along it, with the zones that lift it over: 12 m
+    before and 8 m after. A passing car (`exit_leg`) drives one leg once and is taken away at
+    the leg's end."""
+
+    def __init__(self, corners, start=0.0, own_leg=0, own_at=17.0, exit_leg=None, speed=6.0):
+        self.corners, self.start, self.own_leg, self.own_at = corners, start, own_leg, own_at
+        self.exit_leg, self.speed = exit_leg, speed
+
+    def world(self, R):
+        return [(R.at(*c)[0][0], R.at(*c)[0][2]) for c in self.corners]
+
+    def path_from_start(self, R):
+        """The corners in the order the car meets them, and where it starts."""
+        pts = self.world(R)
+        at = self.start
+        for k in range(len(pts)):
+            a, b = pts[k], pts[(k + 1) % len(pts)]
+            leg = math.dist(a, b)
+            if at < leg:
+                t = at / leg
+                here = (a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))
+                return here, [pts[(k + 1 + j) % len(pts)] for j in range(len(pts))]
+            at -= leg
+        raise ValueError("the start lies past the loop's end")
+
+    def build(self, L, sc):
+        R, out = L.route, []
+        path_id = L.uid("path")
+        here, order = self.path_from_start(R)
+        y = R.at(*self.corners[0])[0][1] + CAR_Y
+        out.append(obj(path_id, "OpponentPath", comps=[comp("PathShow_A22")], children=[
+            obj("%s_wp%d" % (path_id, k), "Waypoint %d" % k, pos=[x, y, z]) for k, (x, z) in enumerate(order)]))
+        pts = self.world(R)
+        a, b = pts[self.own_leg], pts[(self.own_leg + 1) % len(pts)]
+        yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+        leg = math.dist(a, b)
+        along = lambda d: [a[0] + (b[0] - a[0]) * d / leg, y - CAR_Y, a[1] + (b[1] - a[1]) * d / leg]
+        colour = {"body": {"components": {"MeshRenderer": {"color": PARKED_COLOURS[3]}}}}
+        out.append(inst(L.uid("oppParked"), "parked_car", "Opponent row car L%d" % L.n, pos=along(self.own_at),
+                        rot=[0, yaw, 0], overrides=colour))
+        for tagname, ds in (("EnableEnemyElevator", -12), ("DisableEnemyElevator", 8)):
+            out.append(obj(L.uid("zone"), tagname, tag=tagname, pos=along(self.own_at + ds), rot=[0, yaw, 0],
+                           comps=[comp("BoxCollider", size=[4, 3, 1.2], center=[0, 1.5, 0], isTrigger=True)]))
+        name = "Opponent L%d" % L.n
+        opp_id = "L%d_opponent%d" % (L.n, len(sc.enemies))
+        out.append(inst(opp_id, OPPONENT_PREFAB, name, tag="Enemy", pos=[here[0], y, here[1]],
+                        rot=[0, math.degrees(math.atan2(order[0][0] - here[0], order[0][1] - here[1])), 0],
+                        active=False, overrides={"root": {"components": {"CharterScript_A22": {
+                            "pathsGiven": ref(path_id), "speed": self.speed, "frontoffSets": [0, 0.8, 0]}}}}))
+        sc.enemies.append(opp_id)
+        rise = along(self.own_at - 12)
+        sc.loops[L.n] = {"name": name, "start": here, "corners": order, "speed": self.speed,
+                         "pause_at": (rise[0], rise[2])}
+        if self.exit_leg is not None:
+            out += self.passing_car(L, sc, pts, y)
+        return out
+
+    def passing_car(self, L, sc, pts, y):
+        """One car that only passes: it drives a leg of the loop once and a zone at the leg's end
+        takes it away."""
+        a, b = pts[self.exit_leg], pts[(self.exit_leg + 1) % len(pts)]
+        ep = L.uid("exitPath")
+        out = [obj(ep, "ExitPath", comps=[comp("PathShow_A22")],
+                   children=[obj(ep + "_wp0", "Waypoint 0", pos=[b[0], y, b[1]])])]
+        yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+        out.append(obj(L.uid("exitZone"), "OpponentExit", pos=[b[0], y - CAR_Y, b[1]], rot=[0, yaw, 0], comps=[
+            comp("BoxCollider", size=[4, 4, 3], center=[0, 2, 0], isTrigger=True), comp("DisableEnemyCar_A22")]))
+        eid = "L%d_opponent%d" % (L.n, len(sc.enemies))
+        out.append(inst(eid, OPPONENT_PREFAB, "Passing car L%d" % L.n, tag="car", pos=[a[0], y, a[1]],
+                        rot=[0, yaw, 0], active=False, overrides={"root": {"components": {"CharterScript_A22": {
+                            "pathsGiven": ref(ep), "speed": self.speed + 2, "frontoffSets": [0, 0.8, 0]}}}}))
+        sc.enemies.append(eid)
+        return out
+
+
+class CrossStreet:
+    """A street across a straight stretch of the route at `s`: a short dead end on one side, a
+    long one on the other (`side`), and an opponent looping through both, out across the road
+    on the lane nearer the player's approach and back on the further one. Its own parked car
+    stands in the long arm, so it stops and lifts itself just past the road's edge."""
+    WIDTH, LANE = 9.0, 2.2
+
+    def __init__(self, seg, s, side=1, near=8.0, far=31.0, start=0.0, passing=False):
+        self.seg, self.s, self.side, self.near, self.far = seg, s, side, near, far
+        self.start, self.passing = start, passing
+
+    def openings(self, R):
+        cut = [(self.s - self.WIDTH / 2, self.s + self.WIDTH / 2)]
+        return {(self.seg, -1): cut, (self.seg, 1): cut}
+
+    def loop(self, R):
+        W, s, d, side = R.width, self.s, self.LANE, self.side
+        xn, xf = -side * (W / 2 + self.near - 2.5), side * (W / 2 + self.far - 2.5)
+        # past the road's edge the own car stands 17 m on: the car stops to lift itself 5 m out
+        return OpponentLoop([(self.seg, s - d, xn), (self.seg, s - d, xf), (self.seg, s + d, xf),
+                             (self.seg, s + d, xn)], start=self.start, own_leg=0,
+                            own_at=abs(xn) + W / 2 + 17.0, exit_leg=2 if self.passing else None)
+
+    def build(self, L, sc):
+        R = L.route
+        W, heading = R.width, R.segments[self.seg][4]
+        out = []
+        for side, length in ((-self.side, self.near), (self.side, self.far)):
+            edge, _ = R.at(self.seg, self.s, side * W / 2)
+            out += side_street(L, edge, heading + side * 90, length, self.WIDTH)
+        out += give_way_line(L, self.seg, self.s - self.WIDTH / 2 - 0.6)
+        return out + self.loop(R).build(L, sc)
+
+
+class JunctionLoop:
+    """The route's bend made a crossroads: the road straight on and the road to the side it
+    does not turn to are dead ends, and an opponent loops out of one into the other through the
+    bend's square, across the player's turn. Its own parked car stands in the straight-on arm."""
+
+    def __init__(self, seg, ahead=31.0, aside=14.0, start=0.0):
+        self.seg, self.ahead, self.aside, self.start = seg, ahead, aside, start
+
+    def openings(self, R):
+        return {(self.seg, "far"): True, (self.seg, "side"): True}
+
+    def build(self, L, sc):
+        R, i = L.route, self.seg
+        W, length, heading = R.width, R.segments[i][3], R.segments[i][4]
+        turn_right = ((R.segments[i + 1][4] - heading) % 360) == 90
+        side = -1 if turn_right else 1
+        out = []
+        ahead, _ = R.at(i, length + W / 2)
+        out += side_street(L, ahead, heading, self.ahead, W)
+        aside, _ = R.at(i, length, side * W / 2)
+        out += side_street(L, aside, heading + side * 90, self.aside, W)
+        # an outer lane 3 m off the arms' middle, through the square's near corner, and an
+        # inner one 2 m off, back through its far corner
+        far_s, far_lat = length + W / 2 + self.ahead - 2.5, side * (W / 2 + self.aside - 2.5)
+        loop = OpponentLoop([(i, far_s, -side * 3.0), (i, length - 3.0, -side * 3.0), (i, length - 3.0, far_lat),
+                             (i, length + 2.0, far_lat), (i, length + 2.0, side * 2.0), (i, far_s, side * 2.0)],
+                            start=self.start, own_leg=4, own_at=length + W / 2 + 17.0 - (length + 2.0))
+        return out + loop.build(L, sc)
 
 
 # how far the dock lies past the first layout's, for a longer sail through wider-spaced booms
@@ -752,23 +903,23 @@ def levels(sc):
     # 6 – two rows and a bend between them
     car_level(sc, 6, 6, "hills", [(60, 0, 0), (78, 90, 0)], [(0, 32, 3), (1, 22, 3)],
               [(0, 20), (0, 50), (1, 12), (1, 58)], ["L7NCP1", "L7Ncp2", "L7Ntruckpos", (1, 52, -3.2)], "PPL7N", objA)
-    # 7 – opponents beside the road, tight bays
+    # 7 – an opponent crossing the road just past the row, tight bays
     car_level(sc, 7, 7, "hills", [(125, 0, 0)], [(0, 50, 3)], [(0, 22), (0, 66), (0, 100)],
-              ["L8NCP1", "L8Ncp2", "L8Ntruckpos", (0, 80, -3.2)], "PPL8N", objB, bay_width=2.8,
-              extra=lambda L: opponent_lane(L, sc, 0, 20, 105, [58]))
+              ["L8NCP1", "L8Ncp2", "L8Ntruckpos", (0, 84, -3.2)], "PPL8N", objB, bay_width=2.8,
+              crossing=CrossStreet(0, 68.5))
     # 8 – the ambulance truck and the loading platform
     truck_level(sc, 8, 8, "hills", [(115, 0, 0), (50, 90, 0), (130, 0, 0)],
                 [(0, 30, -1), (0, 55, 1), (0, 80, -1), (1, 25, -1), (2, 20, 1), (2, 40, -1), (2, 60, 1), (2, 80, -1)],
                 [(0, 25), (0, 80), (1, 25), (2, 30), (2, 75)], "PPL9N", anchor_id="loadedtruckposeL9", park_anim=True,
                 start=(-25, 0, 0))
-    # 9 – three rows and an opponent loop
+    # 9 – three rows, then an opponent crossing the road
     car_level(sc, 9, 9, "hills", [(140, 0, 0)], [(0, 32, 3), (0, 56, 3), (0, 80, 3)],
               [(0, 20), (0, 44), (0, 68), (0, 118)], ["L10NCP1", "L10Ncp2", "dummytruckposeL10N", (0, 108, -3.2)],
-              "PPL10N", objB, extra=lambda L: opponent_lane(L, sc, 0, 25, 125, [75], exit_car=True))
-    # 11 – rows at a junction, opponents
+              "PPL10N", objB, crossing=CrossStreet(0, 98, passing=True))
+    # 11 – rows either side of a junction that an opponent loops through
     car_level(sc, 11, 11, "city", [(62, 0, 0), (76, -90, 0)], [(0, 34, 3), (1, 22, 3)],
               [(0, 22), (0, 52), (1, 12), (1, 56)], ["L11NCP1", "L11Ncp2", "dummytruckposeL11N", (1, 50, 3.2)],
-              "PPL11N", objB, extra=lambda L: opponent_lane(L, sc, 0, 14, 50, [32]))
+              "PPL11N", objB, crossing=JunctionLoop(0))
     # 12 – city delivery through traffic, then the loading platform
     # the same depot as level 8: the route ends where level 8's does
     truck_level(sc, 12, 8, "city", [(105, 0, 0), (50, 90, 0), (140, 0, 0)],
@@ -776,16 +927,18 @@ def levels(sc):
                  (2, 62, -1), (2, 76, 1), (2, 90, -1)],
                 [(0, 20), (0, 70), (1, 25), (2, 30), (2, 70), (2, 100)], "PPL12N", anchor_id="loadedtruckposeL12N",
                 park_anim=True, start=(-25, 0, 0))
-    # 13 – the final test: three rows, two more groups of parked cars, opponents
+    # 13 – the final test: three rows, two more groups of parked cars, an opponent crossing ahead of the last row
+    # (started 72 m round its loop, it leaves both careful cars a clear way without a wait: the
+    # level has the least time to spare)
     car_level(sc, 13, 13, "city", [(140, 0, 0)], [(0, 26, 3), (0, 46, 3)],
-              [(0, 20), (0, 40), (0, 76), (0, 120)], ["L14CP1", "L14cp2", "L14truckpos", (0, 68, 3.2)], "PPL8", objB,
-              extra=lambda L: opponent_lane(L, sc, 0, 20, 125, [100], exit_car=True))
+              [(0, 20), (0, 40), (0, 76), (0, 128)], ["L14CP1", "L14cp2", "L14truckpos", (0, 68, 3.2)], "PPL8", objB,
+              crossing=CrossStreet(0, 114.5, passing=True, start=72))
     # level 13's two extra groups of parked cars
     R13 = Route(13, [(140, 0, 0)], 10.0)
     L13 = Level(13, R13, "city")
     L13.count = 500
     sc.groups["L6DummyCars"] = obj("L6DummyCars", "L6DummyCars", active=False,
-                                   children=parked_row(L13, 0, 117, 3, 1, "dummy row"))
+                                   children=parked_row(L13, 0, 123, 3, 1, "dummy row"))
     sc.groups["L7DummyCars"] = obj("L7DummyCars", "L7DummyCars", active=False,
                                    children=[side_cars(L13, 0, s, side, k) for k, (s, side) in
                                              enumerate([(78, -1), (83, -1), (86, 1)])])

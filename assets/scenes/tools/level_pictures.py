@@ -1,6 +1,8 @@
 """Renders the top-down picture of every level for docs/levels.md with the game itself.
 
-Run (needs a build and xvfb-run):  python3 assets/scenes/tools/level_pictures.py BUILD_DIR
+Run (needs a build and xvfb-run):  python3 assets/scenes/tools/level_pictures.py BUILD_DIR [LEVEL ...]
+(every level, or only the levels named). With level 7 comes level_07_give_way.png: its drive
+seen from behind the first car as it waits at the cross street for the opponent.
 Each level is chosen on the level screen and started; the level's overview camera then looks
 straight down on it. The 1280x720 screenshots are halved to 640x360 into docs/images/.
 """
@@ -96,20 +98,45 @@ def script(n, shot):
     ]) + "\n"
 
 
+def give_way_script(shot, level=7, seconds=18.75):
+    """Level 7's drive up to the moment its first car waits at the cross street for the opponent
+    to go by: the picture of what the player sees there."""
+    path = os.path.join(ROOT, "tests", "scenarios", "level_%02d_drive.txt" % level)
+    out, t = [], None
+    for line in open(path).read().split("\n"):
+        if line.startswith("#"):
+            continue
+        out.append(line)
+        if line == "click Start":
+            t = 0
+        elif t is not None and line.startswith("frames "):
+            t += int(line.split()[1])
+            if t >= seconds * 60:
+                break
+    return "\n".join(out + ["screenshot %s" % shot, "quit"]) + "\n"
+
+
+def render(build, tmp, name, text):
+    shot = os.path.join(tmp, name + ".png")
+    path = os.path.join(tmp, name + ".txt")
+    with open(path, "w") as f:
+        f.write(text.replace("SHOT", shot))
+    subprocess.run(["xvfb-run", "-a", os.path.join(build, "straddle"), "--script", path,
+                    "--data-dir", os.path.join(tmp, "data_" + name)],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    halve(shot, os.path.join(OUT, name + ".png"))
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for n in range(14):
-            shot = os.path.join(tmp, "level_%02d.png" % n)
-            path = os.path.join(tmp, "level_%02d.txt" % n)
-            with open(path, "w") as f:
-                f.write(script(n, shot))
-            subprocess.run(["xvfb-run", "-a", os.path.join(build, "straddle"), "--script", path,
-                            "--data-dir", os.path.join(tmp, "data%d" % n)],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            halve(shot, os.path.join(OUT, "level_%02d.png" % n))
+        for n in [int(a) for a in sys.argv[2:]] or range(14):
+            render(build, tmp, "level_%02d" % n, script(n, "SHOT"))
             print("level", n)
+            if n == 7:
+                render(build, tmp, "level_07_give_way", give_way_script("SHOT"))
+                print("level 7, giving way")
 
 
 if __name__ == "__main__":
