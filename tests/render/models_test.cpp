@@ -139,7 +139,7 @@ TEST_P(ModelFit, TheModelMatchesItsColliderWithinFiveCentimetres) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, ModelFit, ::testing::Values(
     FitCase{"parked_car", "root", true},
     FitCase{"parked_truck", "root", true},
-    FitCase{"elevating_car", "Body", false},
+    FitCase{"elevating_car", "pasted__polySurface1", false},
     FitCase{"opponent_car", "root", false},
     FitCase{"loaded_truck", "root", false},
     FitCase{"ship", "root", false},
