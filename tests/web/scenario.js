@@ -9,7 +9,9 @@ const { spawnSync } = require('child_process');
 const web = require('./browser.js');
 
 // Both builds hand the outside services' answers to the game on fixed frames in a scripted run
-// (the answer gate), so every line must match, frame number included.
+// (the answer gate), so every line must match, frame number included. The level drives
+// (level_NN_drive*.txt) are button timelines planned against the native physics to the last bit;
+// they pass here because the browser's physics gives the same bits (docs/web.md, "Same physics").
 
 function nativeLog(binary, script) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-native-'));
@@ -19,20 +21,10 @@ function nativeLog(binary, script) {
   return { code: run.status, lines: web.logLines(run.stdout.split('\n')) };
 }
 
-// The level drives (level_NN_drive*.txt) are button timelines planned against the native
-// build's physics: they need its results to the last bit. The browser's Bullet is compiled by
-// another compiler without SIMD, so rounding differs, a car arrives a frame sooner or later and
-// a timeline can miss its bay. They are the native suite's; here they are reported as skipped.
-const PHYSICS_TIMELINE = /^level_\d\d_drive/;
-
 async function main() {
   const [binary, script] = process.argv.slice(2);
   if (!binary || !script) { console.error('usage: scenario.js NATIVE_BINARY SCENARIO.txt'); process.exit(2); }
   const name = path.relative(path.join(web.repo, 'tests/scenarios'), path.resolve(script));
-  if (PHYSICS_TIMELINE.test(path.basename(name))) {
-    console.log(`SKIPPED: ${name} is a button timeline exact to the native physics; the browser's differs in rounding`);
-    process.exit(77);
-  }
   const session = await web.launch();
   let code, lines;
   try {

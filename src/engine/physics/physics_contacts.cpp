@@ -136,9 +136,18 @@ void PhysicsWorld::gatherContacts(std::vector<Contact>& out) {
             out.push_back(c);
         }
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.sameKey(y); }),
-              out.end());
+    Contact::sortKeepingFirstOfEachKey(out);
+}
+
+// A pair often touches through several manifolds (a compound's parts) or points (a trigger), each
+// with its own point and normal. The stable sort keeps the choice to Bullet's order, the same in
+// every build; std::sort leaves the order of equal keys to the standard library, and from 17
+// contacts on the browser's (libc++) and the desktop's (libstdc++) order them differently.
+void PhysicsWorld::Contact::sortKeepingFirstOfEachKey(std::vector<Contact>& contacts) {
+    std::stable_sort(contacts.begin(), contacts.end());
+    contacts.erase(std::unique(contacts.begin(), contacts.end(),
+                               [](const Contact& x, const Contact& y) { return x.sameKey(y); }),
+                   contacts.end());
 }
 
 void PhysicsWorld::deliverContacts(std::vector<Contact>& now) {

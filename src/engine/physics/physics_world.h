@@ -149,6 +149,8 @@ public:
             return a != o.a ? a < o.a : b != o.b ? b < o.b : trigger < o.trigger;
         }
         bool sameKey(const Contact& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+        /// Sorts by key and keeps one contact a key: the first gathered (Bullet's manifold order).
+        static void sortKeepingFirstOfEachKey(std::vector<Contact>& contacts);
     };
 
 private:
