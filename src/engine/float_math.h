@@ -6,6 +6,9 @@
 // against the desktop's physics then misses its bay. The browser build links these in place of its own
 // (float_math_web.cpp); the desktop keeps its C library, and a test checks that the two agree.
 // Every operation keeps the order of the library's own, in double where it works in double.
+// The algorithms are the published ones that library uses: sine and cosine after Arm's
+// optimized routines (MIT or Apache-2.0), the arctangents and the arc cosine after fdlibm (Sun's
+// free-use notice), the arc sine's polynomial after Cephes.
 
 namespace straddle::float_math {
 
