@@ -172,6 +172,7 @@ Collider::Native& PhysicsWorld::native(Collider& collider) {
     auto n = std::make_unique<Collider::Native>();
     n->serial = nextSerial_++;
     n->collider = &collider;
+    n->transform = &collider.transform();
     n->world = this;
     collider.setNative(n.get());
     colliderNatives_.push_back(std::move(n));
@@ -282,7 +283,7 @@ void PhysicsWorld::flush() {
     dirtyBodies_.clear();
     for (auto* b : bodies_) followCodeMoves(*b);
     for (auto* c : standalone_) {
-        const Transform& t = c->collider->transform();
+        const Transform& t = *c->transform;
         if (t.changeCount() == c->seenChange) continue;
         c->seenChange = t.changeCount();
         if (scaleChanged(t.lossyScale(), c->builtScale)) {
@@ -615,7 +616,7 @@ void PhysicsWorld::followCodeMoves(RigidBody::Native& b) {
     // scale cannot be patched into the compound and asks for a rebuild instead.
     enum class Change { None, Moved, Rebuild };
     auto relativePose = [&](auto& c, btTransform& local) {
-        const Transform& ct = c.collider->transform();
+        const Transform& ct = *c.transform;
         if (ct.changeCount() == c.seenChange) return Change::None;
         c.seenChange = ct.changeCount();
         if (scaleChanged(ct.lossyScale(), c.builtScale)) return Change::Rebuild;
@@ -705,8 +706,8 @@ void PhysicsWorld::syncBack() {
         t.setRotation(rot);
         t.setPosition(fromBt(w.getOrigin()) - com);
         b->seenChange = t.changeCount();
-        for (auto* c : b->parts) c->seenChange = c->collider->transform().changeCount();
-        for (auto* c : b->triggers) c->seenChange = c->collider->transform().changeCount();
+        for (auto* c : b->parts) c->seenChange = c->transform->changeCount();
+        for (auto* c : b->triggers) c->seenChange = c->transform->changeCount();
     }
 }
 

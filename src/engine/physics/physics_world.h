@@ -43,6 +43,9 @@ enum class ColliderRole { None, Static, StaticTrigger, Part, BodyTrigger };
 struct Collider::Native : PhysicsOwner {
     Native() : PhysicsOwner(Kind::Collider) {}
     Collider* collider = nullptr;
+    /// The collider's object's transform (it never changes object), held for the flushes'
+    /// per-collider change checks.
+    const Transform* transform = nullptr;
     PhysicsWorld* world = nullptr;
     ColliderRole role = ColliderRole::None;
     RigidBody::Native* body = nullptr;          ///< owner for Part and BodyTrigger
