@@ -27,7 +27,7 @@ float EngineSound::load(float pedal, float speed) const {
 }
 
 void EngineSound::onUpdate() {
-    VehicleManager* vm = manager ? manager->getComponent<VehicleManager>() : nullptr;
+    VehicleManager* vm = vehicleManager_.of(manager);
     VehicleController* car = vm ? vm->m_currentVehicle : nullptr;
     // Heard only in play: not behind the mission dialog, a pause or a result.
     bool driving = car && Time::scale() > 0 && !missionstart_A22::again;

@@ -10,6 +10,8 @@
 
 namespace straddle {
 
+class VehicleManager;
+
 class EngineSound : public Component {
     STRADDLE_COMPONENT(EngineSound)
     AudioSource *idle = nullptr, *revving = nullptr;
@@ -26,6 +28,7 @@ class EngineSound : public Component {
     float load(float pedal, float speed) const;
 
 private:
+    FirstComponent<VehicleManager> vehicleManager_;
     float mix_ = 0;
     bool running_ = false;
 };

@@ -1,7 +1,6 @@
 // Audio sources: SDL_mixer channels when the window opened the device; otherwise plays are
 // counted and timed by the clip's length so that isPlaying answers the same way headless.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include <set>
 
 #include "engine/audio_device.h"
+#include "engine/mixer_library.h"
 #include "engine/runtime.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -34,6 +34,7 @@ constexpr int kChannels = 32;
 
 struct Device {
     bool open = false;
+    const MixerFunctions* mix = nullptr;  // set while open
     std::string assetsDir;
     std::map<std::string, Mix_Chunk*> chunks;  // null: known to be missing
     std::array<const void*, kChannels> owners{};  // the source that started each channel
@@ -70,13 +71,16 @@ bool validClipName(const std::string& name) {
 bool openDevice(const std::string& assetsDir, std::string& error) {
     Device& d = device();
     if (d.open) return true;
+    const MixerFunctions* mix = mixerFunctions(error);
+    if (!mix) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { error = SDL_GetError(); return false; }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    mix->AllocateChannels(kChannels);
+    d.mix = mix;
     d.open = true;
     d.assetsDir = assetsDir;
     d.owners.fill(nullptr);
@@ -86,11 +90,11 @@ bool openDevice(const std::string& assetsDir, std::string& error) {
 void closeDevice() {
     Device& d = device();
     if (!d.open) return;
-    Mix_HaltChannel(-1);
+    d.mix->HaltChannel(-1);
     for (auto& [_, c] : d.chunks)
-        if (c) Mix_FreeChunk(c);
+        if (c) d.mix->FreeChunk(c);
     d.chunks.clear();
-    Mix_CloseAudio();
+    d.mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     d.open = false;
 }
@@ -134,7 +138,7 @@ Mix_Chunk* chunk(const std::string& name) {
     Device& d = device();
     auto it = d.chunks.find(name);
     if (it != d.chunks.end()) return it->second;
-    Mix_Chunk* c = validClipName(name) ? Mix_LoadWAV(clipPath(d.assetsDir, name).c_str()) : nullptr;
+    Mix_Chunk* c = validClipName(name) ? d.mix->LoadWAV(clipPath(d.assetsDir, name).c_str()) : nullptr;
     if (!c) Log::error("audio clip \"" + name + "\" not found or unreadable");
     d.chunks[name] = c;
     return c;
@@ -145,9 +149,9 @@ int start(const void* owner, const std::string& name, bool loop, float volume, b
     if (!deviceOpen() || name.empty()) return -1;
     Mix_Chunk* c = chunk(name);
     if (!c) return -1;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    int ch = device().mix->PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 || ch >= kChannels) return -1;
-    Mix_Volume(ch, mixVolume(volume, music));
+    device().mix->Volume(ch, mixVolume(volume, music));
     device().owners[ch] = owner;
     device().base[ch] = volume;
     device().music[ch] = music;
@@ -157,18 +161,20 @@ int start(const void* owner, const std::string& name, bool loop, float volume, b
 void setChannelVolume(int ch, float volume) {
     if (!deviceOpen() || ch < 0 || ch >= kChannels) return;
     device().base[ch] = volume;
-    Mix_Volume(ch, mixVolume(volume, device().music[ch]));
+    device().mix->Volume(ch, mixVolume(volume, device().music[ch]));
 }
 
 void applyVolumes() {
     if (!deviceOpen()) return;
     for (int ch = 0; ch < kChannels; ++ch)
-        if (Mix_Playing(ch)) Mix_Volume(ch, mixVolume(device().base[ch], device().music[ch]));
+        if (device().mix->Playing(ch)) device().mix->Volume(ch, mixVolume(device().base[ch], device().music[ch]));
 }
 
 bool owns(const void* owner, int ch) {
-    return ch >= 0 && ch < kChannels && device().owners[ch] == owner && Mix_Playing(ch);
+    return ch >= 0 && ch < kChannels && device().owners[ch] == owner && device().mix->Playing(ch);
 }
+
+void halt(int ch) { device().mix->HaltChannel(ch); }
 
 double now() {
     Runtime* rt = Runtime::current();
@@ -206,7 +212,7 @@ void AudioSource::playOneShot(const AudioClip& once) {
 }
 
 void AudioSource::stop() {
-    if (audio::deviceOpen() && audio::owns(this, channel_)) Mix_HaltChannel(channel_);
+    if (audio::deviceOpen() && audio::owns(this, channel_)) audio::halt(channel_);
     channel_ = -1;
     startedAt_ = -1;
 }

@@ -75,10 +75,10 @@ void ParticleEmitter::onUpdate() {
 }
 
 void BrakeDust::onUpdate() {
-    auto* emitter = gameObject().getComponent<ParticleEmitter>();
-    auto* car = vehicle ? vehicle->getComponent<VehicleController>() : nullptr;
+    auto* emitter = emitter_.of(&gameObject());
+    auto* car = car_.of(vehicle);
     if (!emitter || !car) return;
-    auto* w = wheel ? wheel->getComponent<Wheel>() : nullptr;
+    auto* w = wheel_.of(wheel);
     float v = car->speed();
     // The pedal control brakes by asking for reverse while the car still rolls forward.
     bool braking = car->brakeInput > 0.5f || car->handbrakeInput > 0.5f ||

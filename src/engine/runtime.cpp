@@ -201,6 +201,7 @@ void Runtime::unloadScene() {
     keepLive(lateUpdates_);
     keepLive(physicsSteps_);
     keepLive(starts_);
+    startedListsStale_ = true;
     heldButtons.clear();
     backgroundHandler = nullptr;
     scene_.reset();
@@ -333,17 +334,32 @@ void Runtime::runStarts() {
         for (Component* c : batch) {
             if (c->engineState().started || !c->isActiveAndEnabled()) continue;
             c->engineState().started = true;
+            startedListsStale_ = true;
             guarded(*c, "onStart", [&] { c->onStart(); });
         }
     }
 }
 
+void Runtime::refreshStartedLists() {
+    if (!startedListsStale_) return;
+    startedListsStale_ = false;
+    auto filter = [](const std::vector<Component*>& all, std::vector<Component*>& started) {
+        started.clear();
+        for (Component* c : all)
+            if (c->engineState().started) started.push_back(c);
+    };
+    filter(updates_, startedUpdates_);
+    filter(lateUpdates_, startedLateUpdates_);
+    filter(physicsSteps_, startedPhysicsSteps_);
+}
+
 void Runtime::runUpdates(bool late) {
-    auto& list = late ? lateUpdates_ : updates_;
+    refreshStartedLists();
+    auto& list = late ? startedLateUpdates_ : startedUpdates_;
     size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c->engineState().started || !c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) continue;
         if (late)
             guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); });
         else
@@ -357,10 +373,11 @@ void Runtime::runPhysicsSteps() {
     while (physicsDebt_ >= physicsStep_ - 1e-9 && steps < options_.maxPhysicsStepsPerFrame) {
         double started = profile ? profileClock() : 0;
         inPhysicsStep_ = true;
-        size_t n = physicsSteps_.size();
-        for (size_t i = 0; i < n && i < physicsSteps_.size(); ++i) {
-            Component* c = physicsSteps_[i];
-            if (!c->engineState().started || !c->isActiveAndEnabled()) continue;
+        refreshStartedLists();
+        size_t n = startedPhysicsSteps_.size();
+        for (size_t i = 0; i < n && i < startedPhysicsSteps_.size(); ++i) {
+            Component* c = startedPhysicsSteps_[i];
+            if (!c->isActiveAndEnabled()) continue;
             guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
         }
         if (physicsStepper) physicsStepper(physicsStep_);

@@ -145,6 +145,7 @@ private:
     void runPhysicsSteps();
     void runStarts();
     void runUpdates(bool late);
+    void refreshStartedLists();
     void performPendingLoad();
     void unloadScene();
     void forEachComponentInSubtree(GameObject& root, const std::function<void(Component&)>& f);
@@ -161,6 +162,12 @@ private:
     std::vector<std::string> loadErrors_;
 
     std::vector<Component*> updates_, lateUpdates_, physicsSteps_, starts_;
+    /// The started components of the three call-in lists, in the same order (duplicates kept):
+    /// the frame walks these instead of every dormant behaviour of the scene (the gameplay scene
+    /// holds every level's objects, one level's awake). Refiltered when a start or an unload
+    /// changes them; only runStarts starts a component.
+    std::vector<Component*> startedUpdates_, startedLateUpdates_, startedPhysicsSteps_;
+    bool startedListsStale_ = false;
 
     int pendingIndex_ = -1;
     std::string pendingName_;

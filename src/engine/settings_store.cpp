@@ -229,7 +229,7 @@ void SettingsStore::closeDb() {
     db_ = nullptr;
 }
 
-const SettingsStore::Value* SettingsStore::find(const std::string& key) const {
+const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
 }
@@ -269,7 +269,7 @@ namespace {
 template <class T> T read(std::string_view key, T fallback) {
     SettingsStore* s = SettingsStore::current();
     if (!s) return fallback;
-    const SettingsStore::Value* v = s->find(std::string(key));
+    const SettingsStore::Value* v = s->find(key);
     if (!v) return fallback;
     const T* t = std::get_if<T>(v);
     return t ? *t : fallback;  // stored as another kind: the caller's default
@@ -292,7 +292,7 @@ void remove(std::string_view key) {
 }
 bool has(std::string_view key) {
     SettingsStore* s = SettingsStore::current();
-    return s && s->find(std::string(key));
+    return s && s->find(key);
 }
 }  // namespace Settings
 

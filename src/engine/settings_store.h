@@ -8,7 +8,9 @@
 // the file.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 
@@ -29,7 +31,7 @@ public:
     static SettingsStore* current();
 
     using Value = std::variant<std::int32_t, float, std::string>;
-    const Value* find(const std::string& key) const;
+    const Value* find(std::string_view key) const;
     void write(const std::string& key, Value value);
     void remove(const std::string& key);
     bool persistent() const { return db_ != nullptr; }
@@ -52,7 +54,13 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
-    std::unordered_map<std::string, Value> values_;
+    /// Looked up by the caller's view of the key, without making a string of it first (some
+    /// behaviours read a setting every frame); the same hash as std::hash<std::string>.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     bool writeFailureLogged_ = false;
 };
 

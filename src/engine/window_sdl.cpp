@@ -2,7 +2,6 @@
 // is), the renderers, input from keyboard, mouse, touch and game controllers, and the sound
 // device.
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -24,6 +23,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/runtime.h"
+#include "engine/text_library.h"
 #include "engine/window.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -156,7 +156,10 @@ SdlWindow::~SdlWindow() {
     for (auto& [_, p] : pads_) SDL_GameControllerClose(p);
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
-    if (ttfUp_) TTF_Quit();
+    if (ttfUp_) {
+        std::string unused;
+        textFunctions(unused)->Quit();
+    }
     if (controllersUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -226,8 +229,10 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
         displayPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mode.refresh_rate));
     frameMs_.reserve(1 << 14);
     drawCalls_.reserve(1 << 14);
-    if (TTF_Init() == 0) ttfUp_ = true;
-    else Log::error(std::string("text rendering unavailable: ") + TTF_GetError());
+    std::string textWhy;
+    const TextFunctions* text = textFunctions(textWhy);
+    if (text && text->Init() == 0) ttfUp_ = true;
+    else Log::error("text rendering unavailable: " + (text ? std::string(TTF_GetError()) : textWhy));
 
     textures_ = std::make_unique<render::TextureCache>(o.assetsDir);
     scene_ = std::make_unique<render::SceneRenderer>(*textures_);

@@ -136,7 +136,7 @@ void PanelsHandler_A22::onUpdate() {
     if (Time::scale() != 0) {
         mtime += Time::delta();
         timeGame = static_cast<int>(mtime);
-        need(finalTime, "finalTime").text = "Time recorded: " + std::to_string(timeGame) + " Sec";
+        need(finalTime, "finalTime").text = recordedText();
     }
     if (Input::keyDown(Key::Escape)) {
         playButtonSound();
@@ -144,6 +144,14 @@ void PanelsHandler_A22::onUpdate() {
         else if (!missionstart_A22::again) backKeyPause();
         else if (pausedByPlayer()) Btn_Resume();  // the back key again takes the player back in
     }
+}
+
+const std::string& PanelsHandler_A22::recordedText() {
+    if (timeGame != recordedFor_ || recorded_.empty()) {
+        recorded_ = "Time recorded: " + std::to_string(timeGame) + " Sec";
+        recordedFor_ = timeGame;
+    }
+    return recorded_;
 }
 
 bool PanelsHandler_A22::pausedByPlayer() const {

@@ -86,6 +86,12 @@ private:
     static void freeze();
     static void unfreeze();
     static void forgetParkedCarHits();
+    const std::string& recordedText();
+
+    /// The "Time recorded" text of the whole second it was last made for: made again only when
+    /// that second changes (the text is set every frame).
+    int recordedFor_ = -1;
+    std::string recorded_;
 };
 
 }  // namespace straddle

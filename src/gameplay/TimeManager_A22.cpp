@@ -46,7 +46,19 @@ void TimeManager_A22::onUpdate() {
     const float t = timeToCompleteLevel;
     if (t >= 0 && !isGamePaused) timeToCompleteLevel = t - Time::delta();
     if (timeToCompleteLevel < 0 && !isTimeOver) raiseTimeUpOnce();
-    need(timeTM, "timeTM").text = display(t);
+    need(timeTM, "timeTM").text = shownText(t);
+}
+
+const std::string& TimeManager_A22::shownText(float seconds) {
+    // The same whole values as display() works from.
+    int wholeSeconds = static_cast<int>(seconds) % 60;
+    int wholeMinutes = static_cast<int>(std::fabs(seconds / 60.0f));
+    if (wholeMinutes != shownMinutes_ || wholeSeconds != shownSeconds_ || shown_.empty()) {
+        shown_ = display(seconds);
+        shownMinutes_ = wholeMinutes;
+        shownSeconds_ = wholeSeconds;
+    }
+    return shown_;
 }
 
 void TimeManager_A22::raiseTimeUpOnce() {

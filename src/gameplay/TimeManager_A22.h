@@ -38,6 +38,12 @@ class TimeManager_A22 : public Component {
 
 private:
     void raiseTimeUpOnce();
+    const std::string& shownText(float seconds);
+
+    /// The display of the whole minutes and seconds it was last made for: made again only when
+    /// they change (the countdown is set every frame, the text once a second).
+    int shownMinutes_ = -1, shownSeconds_ = 0;
+    std::string shown_;
 };
 
 }  // namespace straddle

@@ -198,6 +198,24 @@ template <class T> T* GameObject::addComponent() {
     return static_cast<T*>(addComponent(T::kTypeName));
 }
 
+/// The first T on an object, for a behaviour that asks every frame (a type check per component
+/// each time otherwise). Remembered once found: components are never removed and a new one joins
+/// after the others, so the first T stays the first. While there is none, asked again each call.
+template <class T> class FirstComponent {
+public:
+    T* of(const GameObject* object) {
+        if (object != object_ || !found_) {
+            object_ = object;
+            found_ = object ? object->getComponent<T>() : nullptr;
+        }
+        return found_;
+    }
+
+private:
+    const GameObject* object_ = nullptr;
+    T* found_ = nullptr;
+};
+
 /// The component T on the object a field names, or a SceneError naming the field and the type.
 template <class T> T& needComponent(GameObject* object, const char* field) {
     GameObject& o = need(object, field);

@@ -7,9 +7,13 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/object.h"
 #include "platform/registry.h"
 
 namespace straddle {
+
+class VehicleController;
+class Wheel;
 
 /// Saved setting (int): 1 smooths the scene's edges with a full-screen pass, 0 draws without.
 /// Absent means on. An options screen may offer it; the window reads it every frame.
@@ -102,6 +106,11 @@ public:
     float minSpeed = 4;             ///< m/s: slower stops raise no dust
 
     void onUpdate() override;
+
+private:
+    FirstComponent<ParticleEmitter> emitter_;
+    FirstComponent<VehicleController> car_;
+    FirstComponent<Wheel> wheel_;
 };
 
 class Light : public Component {

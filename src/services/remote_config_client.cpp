@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include "services/remote_config_transport_web.h"
 #else
-#include <curl/curl.h>
+#include "services/curl_library.h"
 #endif
 
 #include <filesystem>
@@ -152,8 +152,10 @@ RemoteConfigClient::RemoteConfigClient(std::string source, std::string dataDir, 
                                        AnswerGate& gate)
     : source_(std::move(source)), dataDir_(std::move(dataDir)), timeouts_(timeouts), gate_(gate) {
 #ifndef __EMSCRIPTEN__
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)curlReady;
+    // Loaded here, on the frame-loop thread before any transfer thread, and only for HTTP(S):
+    // a file or no source never pays for libcurl. A failure is reported by the fetch itself.
+    std::string unused;
+    if (startsWith(source_, "http://") || startsWith(source_, "https://")) curlFunctions(unused);
 #endif
     gCurrent = this;
 }
@@ -239,43 +241,45 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
 
 #ifndef __EMSCRIPTEN__
 bool RemoteConfigClient::download(std::string& body, std::string& why) {
-    CURL* curl = curl_easy_init();
+    const CurlFunctions* lib = curlFunctions(why);
+    if (!lib) return false;
+    CURL* curl = lib->easy_init();
     if (!curl) {
         why = "cannot start a transfer";
         return false;
     }
     Transfer transfer{&body, timeouts_.maxBytes, false, &abort_};
     char errors[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, source_.c_str());
+    lib->easy_setopt(curl, CURLOPT_URL, source_.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts_.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts_.totalSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts_.stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(timeouts_.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "straddle/" STRADDLE_VERSION);
-    CURLcode rc = curl_easy_perform(curl);
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts_.connectSeconds);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, timeouts_.totalSeconds);
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts_.stallSeconds);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(timeouts_.maxBytes));
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, "straddle/" STRADDLE_VERSION);
+    CURLcode rc = lib->easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->easy_cleanup(curl);
     if (rc == CURLE_OK) return true;
     if (transfer.tooBig || rc == CURLE_FILESIZE_EXCEEDED)
         why = "answer larger than " + std::to_string(timeouts_.maxBytes) + " bytes";
@@ -284,7 +288,7 @@ bool RemoteConfigClient::download(std::string& body, std::string& why) {
     else if (rc == CURLE_ABORTED_BY_CALLBACK)
         why = "fetch abandoned";
     else
-        why = std::string(curl_easy_strerror(rc)) + (errors[0] ? std::string(": ") + errors : "");
+        why = std::string(lib->easy_strerror(rc)) + (errors[0] ? std::string(": ") + errors : "");
     return false;
 }
 #endif

@@ -186,6 +186,52 @@ TEST_F(RuntimeTest, OneFrameRunsPhysicsStartUpdateSequencesLateInThatOrder) {
                                                              "physics", "update", "sequence", "late", "render"}));
 }
 
+/// Notes its label on every per-frame call-in, into one journal for all of them.
+class Ticker : public Component {
+    STRADDLE_COMPONENT(Ticker)
+    static inline std::vector<std::string> journal;
+    std::string label = "t";
+    void onUpdate() override { journal.push_back(label); }
+};
+STRADDLE_REGISTER(Ticker) { type.field("label", &Ticker::label); }
+
+TEST_F(RuntimeTest, ABehaviourThatStartsLaterStillRunsInTheOrderItWasAttached) {
+    Ticker::journal.clear();
+    loadObjects(R"([{"id": "p", "name": "P", "components": [{"type": "Ticker", "label": "p", "enabled": false}]},
+                    {"id": "q", "name": "Q", "components": [{"type": "Ticker", "label": "q"}]},
+                    {"id": "r", "name": "R", "active": false, "components": [{"type": "Ticker", "label": "r"}]}])");
+    frames(1);
+    EXPECT_EQ(Ticker::journal, (std::vector<std::string>{"q"}));
+    // Started after Q, attached before it: P goes first; R, shown last, comes after Q.
+    component<Ticker>("P").setEnabled(true);
+    object("R").show();
+    Ticker::journal.clear();
+    frames(2);
+    EXPECT_EQ(Ticker::journal, (std::vector<std::string>{"p", "q", "r", "p", "q", "r"}));
+    // Hidden after starting: skipped, and back in its place when shown again.
+    object("Q").hide();
+    Ticker::journal.clear();
+    frames(1);
+    object("Q").show();
+    frames(1);
+    EXPECT_EQ(Ticker::journal, (std::vector<std::string>{"p", "r", "p", "q", "r"}));
+}
+
+TEST_F(RuntimeTest, FirstComponentRemembersTheFirstFoundAndAsksAgainWhileThereIsNone) {
+    loadObjects(R"([{"id": "a", "name": "A", "components": [{"type": "Ticker", "label": "a1"}, {"type": "Ticker", "label": "a2"}]},
+                    {"id": "b", "name": "B", "components": []}])");
+    FirstComponent<Ticker> first;
+    EXPECT_EQ(first.of(nullptr), nullptr);
+    ASSERT_NE(first.of(&object("A")), nullptr);
+    EXPECT_EQ(first.of(&object("A"))->label, "a1");
+    EXPECT_EQ(first.of(&object("B")), nullptr) << "another object is looked at afresh";
+    auto* added = static_cast<Ticker*>(object("B").addComponent("Ticker"));
+    EXPECT_EQ(first.of(&object("B")), added) << "none found: asked again";
+    object("B").addComponent("Ticker");
+    EXPECT_EQ(first.of(&object("B")), added) << "a later one joins after it";
+    EXPECT_EQ(first.of(&object("A"))->label, "a1");
+}
+
 /// A build of two scenes: A (index 0) with two probes, B (index 1) empty.
 class TwoScenes : public RuntimeTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/ray_query.h"
@@ -38,6 +39,13 @@ bool samePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > kPoseEpsilon * kPoseEpsilon) return false;
     btQuaternion qa = a.getRotation(), qb = b.getRotation();
     return std::abs(std::abs(qa.dot(qb)) - 1.0f) < kPoseEpsilon;
+}
+
+/// Bit for bit: placing again at such a frame writes exactly what is there.
+bool sameBits(const btTransform& a, const btTransform& b) {
+    for (int row = 0; row < 3; ++row)
+        if (std::memcmp(&a.getBasis()[row][0], &b.getBasis()[row][0], 3 * sizeof(btScalar))) return false;
+    return !std::memcmp(&a.getOrigin()[0], &b.getOrigin()[0], 3 * sizeof(btScalar));
 }
 
 btTransform colliderFrame(const Collider& c, const btTransform& shapeOffset) {
@@ -164,6 +172,7 @@ Collider::Native& PhysicsWorld::native(Collider& collider) {
     auto n = std::make_unique<Collider::Native>();
     n->serial = nextSerial_++;
     n->collider = &collider;
+    n->transform = &collider.transform();
     n->world = this;
     collider.setNative(n.get());
     colliderNatives_.push_back(std::move(n));
@@ -274,7 +283,7 @@ void PhysicsWorld::flush() {
     dirtyBodies_.clear();
     for (auto* b : bodies_) followCodeMoves(*b);
     for (auto* c : standalone_) {
-        const Transform& t = c->collider->transform();
+        const Transform& t = *c->transform;
         if (t.changeCount() == c->seenChange) continue;
         c->seenChange = t.changeCount();
         if (scaleChanged(t.lossyScale(), c->builtScale)) {
@@ -334,6 +343,7 @@ void PhysicsWorld::releaseFromBody(Collider::Native& c) {
 
 void PhysicsWorld::rebuildBody(RigidBody::Native& b) {
     b.dirty = false;
+    b.triggersPlaced = false;
     RigidBody& rb = *b.component;
     std::vector<Collider::Native*> parts, triggers;
     bool live = rb.isActiveAndEnabled();
@@ -606,7 +616,7 @@ void PhysicsWorld::followCodeMoves(RigidBody::Native& b) {
     // scale cannot be patched into the compound and asks for a rebuild instead.
     enum class Change { None, Moved, Rebuild };
     auto relativePose = [&](auto& c, btTransform& local) {
-        const Transform& ct = c.collider->transform();
+        const Transform& ct = *c.transform;
         if (ct.changeCount() == c.seenChange) return Change::None;
         c.seenChange = ct.changeCount();
         if (scaleChanged(ct.lossyScale(), c.builtScale)) return Change::Rebuild;
@@ -633,7 +643,10 @@ void PhysicsWorld::followCodeMoves(RigidBody::Native& b) {
             rebuildBody(b);
             return;
         }
-        if (change == Change::Moved) c->local = local;
+        if (change == Change::Moved) {
+            c->local = local;
+            b.triggersPlaced = false;
+        }
     }
     if (moved) {
         wakeTouching(b.rigid.get());
@@ -651,11 +664,15 @@ void PhysicsWorld::placeBodyTriggers(RigidBody::Native& b) {
     btTransform frame = b.component->kinematic() && b.motion
                             ? static_cast<KinematicState*>(b.motion.get())->pose
                             : b.rigid->getWorldTransform();
+    if (b.triggersPlaced && sameBits(frame, b.triggersPlacedAt)) return;
     for (auto* c : b.triggers) {
         if (!c->object) continue;
-        c->object->setWorldTransform(frame * c->local);
-        c->object->setInterpolationWorldTransform(frame * c->local);
+        btTransform world = frame * c->local;
+        c->object->setWorldTransform(world);
+        c->object->setInterpolationWorldTransform(world);
     }
+    b.triggersPlacedAt = frame;
+    b.triggersPlaced = true;
 }
 
 // ---- the step ----
@@ -689,8 +706,8 @@ void PhysicsWorld::syncBack() {
         t.setRotation(rot);
         t.setPosition(fromBt(w.getOrigin()) - com);
         b->seenChange = t.changeCount();
-        for (auto* c : b->parts) c->seenChange = c->collider->transform().changeCount();
-        for (auto* c : b->triggers) c->seenChange = c->collider->transform().changeCount();
+        for (auto* c : b->parts) c->seenChange = c->transform->changeCount();
+        for (auto* c : b->triggers) c->seenChange = c->transform->changeCount();
     }
 }
 

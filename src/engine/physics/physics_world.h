@@ -43,6 +43,9 @@ enum class ColliderRole { None, Static, StaticTrigger, Part, BodyTrigger };
 struct Collider::Native : PhysicsOwner {
     Native() : PhysicsOwner(Kind::Collider) {}
     Collider* collider = nullptr;
+    /// The collider's object's transform (it never changes object), held for the flushes'
+    /// per-collider change checks.
+    const Transform* transform = nullptr;
     PhysicsWorld* world = nullptr;
     ColliderRole role = ColliderRole::None;
     RigidBody::Native* body = nullptr;          ///< owner for Part and BodyTrigger
@@ -74,6 +77,10 @@ struct RigidBody::Native : PhysicsOwner {
     btVector3 preStepVelocity{0, 0, 0};
     float appliedDrag = -1, appliedAngularDrag = -1;
     int appliedGravity = -1;
+    /// The frame its triggers were last placed at: a body that has not moved (a parked car asleep)
+    /// is skipped by every flush. Cleared when the triggers or their poses in the body change.
+    btTransform triggersPlacedAt = btTransform::getIdentity();
+    bool triggersPlaced = false;
 };
 
 /// Told after every simulation step (the vehicle kit's wheel visuals).

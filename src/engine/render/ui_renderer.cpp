@@ -1,13 +1,13 @@
 #include "engine/render/ui_renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/overlays.h"
+#include "engine/text_library.h"
 #include "engine/ui_layout.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -16,6 +16,12 @@
 namespace straddle::render {
 
 namespace {
+
+/// The text library, for fonts that opened (which needed it loaded).
+const TextFunctions& ttf() {
+    std::string unused;
+    return *textFunctions(unused);
+}
 
 const char* kUiVs = R"(
 uniform vec4 uRect;    // x, y, width, height in pixels, origin top left
@@ -94,7 +100,7 @@ UiRenderer::UiRenderer(TextureCache& textures, std::string fontsDir)
 UiRenderer::~UiRenderer() {
     for (auto& [_, t] : texts_) glDeleteTextures(1, &t.texture.id);
     for (auto& [_, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f) ttf().CloseFont(f);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
 }
@@ -163,10 +169,12 @@ TTF_Font* UiRenderer::font(int px, bool bold) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     std::string path = (std::filesystem::path(fontsDir_) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    std::string why;
+    const TextFunctions* text = textFunctions(why);
+    TTF_Font* f = text ? text->OpenFont(path.c_str(), px) : nullptr;
     if (!f && !fontWarned_) {
         fontWarned_ = true;
-        Log::error("cannot open font " + path + ": " + TTF_GetError());
+        Log::error("cannot open font " + path + ": " + (text ? std::string(TTF_GetError()) : why));
     }
     fonts_[key] = f;
     return f;
@@ -184,12 +192,12 @@ const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int p
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
     int tw = 0, th = 0;
-    bool oneLine = s.find('\n') == std::string::npos && TTF_SizeUTF8(f, s.c_str(), &tw, &th) == 0 && tw <= wrap;
-    TTF_SetFontWrappedAlign(f, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+    bool oneLine = s.find('\n') == std::string::npos && ttf().SizeUTF8(f, s.c_str(), &tw, &th) == 0 && tw <= wrap;
+    ttf().SetFontWrappedAlign(f, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
                                : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface = oneLine ? TTF_RenderUTF8_Blended(f, s.c_str(), white)
-                                   : TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(wrap));
+    SDL_Surface* surface = oneLine ? ttf().RenderUTF8_Blended(f, s.c_str(), white)
+                                   : ttf().RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(wrap));
     if (!surface) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(surface);
