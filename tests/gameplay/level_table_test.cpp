@@ -119,11 +119,15 @@ TEST_F(LevelTable, MissionStartAppliesEachLevelsRow) {
             bool reset = row.velocityReset && name == row.velocityReset;
             const float expectedSpeed = reset ? 0.0f : Vec3{1, 2, 3}.length();
             EXPECT_NEAR(body(name).velocity().length(), expectedSpeed, 1e-4) << name;
-            if (reset) EXPECT_EQ(body(name).constraints(), 0) << name;
+            if (reset) {
+                EXPECT_EQ(body(name).constraints(), 0) << name;
+            }
         }
 
         EXPECT_EQ(countdown().enabled(), row.countdown != 0);
-        if (row.countdown) EXPECT_FLOAT_EQ(countdown().timeToCompleteLevel, static_cast<float>(row.countdown));
+        if (row.countdown) {
+            EXPECT_FLOAT_EQ(countdown().timeToCompleteLevel, static_cast<float>(row.countdown));
+        }
 
         if (row.carsThreeAndFour) {
             ASSERT_GE(manager().vehicles.size(), 2u);

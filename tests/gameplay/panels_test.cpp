@@ -173,7 +173,9 @@ TEST_F(Panels, NextAdvancesTheUnlockCounterUntilTheMissionOpens) {
         EXPECT_EQ(newLines(), lines);
         EXPECT_EQ(Settings::getInt(keys::kLevelUnlock), c.unlockAfter);
         EXPECT_EQ(Settings::has(keys::kMissionOpen), c.missionOpen >= 0);
-        if (c.missionOpen >= 0) EXPECT_EQ(Settings::getInt(keys::kMissionOpen), c.missionOpen);
+        if (c.missionOpen >= 0) {
+            EXPECT_EQ(Settings::getInt(keys::kMissionOpen), c.missionOpen);
+        }
         frames(1);
         EXPECT_EQ(Scenes::currentName(), "LevelSelection_A22");
     }

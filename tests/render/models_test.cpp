@@ -51,7 +51,9 @@ TEST(Models, EveryModelAndNodeTheScenesNameExistsAndLoads) {
     for (const auto& [model, node] : named) {
         if (!model.empty()) {
             ASSERT_TRUE(loaded.count(model)) << "no assets/models/" << model << ".glb";
-            if (!node.empty()) EXPECT_TRUE(loaded[model].nodes.count(node)) << model << " has no node " << node;
+            if (!node.empty()) {
+                EXPECT_TRUE(loaded[model].nodes.count(node)) << model << " has no node " << node;
+            }
             continue;
         }
         bool found = false;

@@ -18,7 +18,9 @@ TEST_F(ParticlesTest, AnEmitterKeepsRateTimesLifetimeAliveAndTheyRiseFadeAndDie)
     seconds(1);
     EXPECT_NEAR(static_cast<int>(e->particles().size()), 15, 1);  // 30 a second, half a second each
     for (const auto& p : e->particles()) {
-        if (p.age > 0.05f) EXPECT_GT(p.position.y, 0) << "thrown up";
+        if (p.age > 0.05f) {
+            EXPECT_GT(p.position.y, 0) << "thrown up";
+        }
         EXPECT_LT(p.age, 0.5f);
     }
     e->emitting = false;
