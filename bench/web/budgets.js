@@ -64,6 +64,10 @@ async function firstFrame(session) {
 
 // Headless frames per CPU second: the game's own time inside the frame loop (one thread), each
 // run in a fresh tab; the native build's whole process for the same script. Medians of the runs.
+// The first run compiles the wasm on the spot (a first visit); later ones find the compiled code
+// the browser kept, as a returning player's page does. The browser writes that cache a moment
+// after its optimising compiler has run (about two seconds into Chromium's page), which any
+// player's visit outlasts and a benchmark run does not: each tab stays open a little longer.
 async function headlessRate(session, binary, runs) {
   const rates = [];
   let frames = 0;
@@ -71,6 +75,7 @@ async function headlessRate(session, binary, runs) {
     const { page, lines } = await web.openPage(session, `headless=1&script=scenarios/${path.basename(level0)}`);
     await web.exitCode(page, lines);
     const run = await page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
+    await new Promise(r => setTimeout(r, 3000));
     await page.close();
     frames = run.frames;
     rates.push(run.frames / (run.ms / 1000));
@@ -83,7 +88,8 @@ async function headlessRate(session, binary, runs) {
   for (let i = 0; i < runs; i++) cpus.push(nativeCpuSeconds(binary));
   const nativeRate = frames / median(cpus);
   console.log(`native headless: ${frames} frames in ${median(cpus).toFixed(3)} CPU s, ${nativeRate.toFixed(0)} frames per CPU second ` +
-              `(median of ${runs}); browser/native ${(browserRate / nativeRate).toFixed(2)} (budget at least 0.5)`);
+              `(median of ${runs}); browser/native ${(browserRate / nativeRate).toFixed(2)} (budget at least 0.5), ` +
+              `first run alone ${(rates[0] / nativeRate).toFixed(2)}`);
 }
 
 // Frame times while driving level 0 in a drawn page at pixel ratio 2.
@@ -104,19 +110,24 @@ async function drawnFrameTimes(session) {
               `p50 ${percentile(times, 0.5).toFixed(1)} ms, p99 ${percentile(times, 0.99).toFixed(1)} ms`);
 }
 
+// Each part in a browser of its own (a fresh profile): what one part compiled and cached does
+// not speed up the next.
+async function inFreshBrowser(part) {
+  const session = await web.launch();
+  try {
+    await part(session);
+  } finally {
+    await session.close();
+  }
+}
+
 async function main() {
   const o = options();
   const want = part => !o.only || o.only === part;
   if (want('sizes')) sizes();
-  if (!want('first') && !want('rate') && !want('drawn')) return;
-  const session = await web.launch();
-  try {
-    if (want('first')) await firstFrame(session);
-    if (want('rate')) await headlessRate(session, o.binary, o.runs);
-    if (want('drawn')) await drawnFrameTimes(session);
-  } finally {
-    await session.close();
-  }
+  if (want('first')) await inFreshBrowser(firstFrame);
+  if (want('rate')) await inFreshBrowser(session => headlessRate(session, o.binary, o.runs));
+  if (want('drawn')) await inFreshBrowser(drawnFrameTimes);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });
