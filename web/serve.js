@@ -26,8 +26,12 @@ function serve(root, { port = 0, mounts = {} } = {}) {
     fs.stat(file, (err, st) => {
       if (!err && st.isDirectory()) { file = path.join(file, 'index.html'); st = fs.existsSync(file) && fs.statSync(file); }
       if (err || !st) { res.writeHead(404).end(); return; }
+      // A validator, as any static server sends: the browser asks again each time (no-cache) and
+      // an unchanged file keeps what the browser made of it, the compiled wasm above all.
+      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+      if (req.headers['if-none-match'] === tag) { res.writeHead(304, { ETag: tag, 'Cache-Control': 'no-cache' }).end(); return; }
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Content-Length': st.size, 'Cache-Control': 'no-cache' });
+                           'Content-Length': st.size, 'Cache-Control': 'no-cache', ETag: tag });
       if (req.method === 'HEAD') { res.end(); return; }
       fs.createReadStream(file).pipe(res);
     });

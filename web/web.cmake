@@ -3,7 +3,11 @@
 # built from Debian's source packages (STRADDLE_WEB_PREFIXES, a list of install prefixes).
 
 set(STRADDLE_WEB_PREFIXES "" CACHE STRING "install prefixes of the wasm libraries")
-set(STRADDLE_WEB_EH "-fexceptions" CACHE STRING "how exceptions are built")
+# The browser's own exception handling: emscripten's JavaScript emulation (-fexceptions) sends
+# every call that may unwind through a JavaScript wrapper and cost the frame loop about a fifth.
+# (Plain variables, not cached: a build folder made before a change here takes the change.)
+set(web_eh -fwasm-exceptions)
+set(web_opt -O3)
 set(STRADDLE_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "where the static site is written")
 
 set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
@@ -34,8 +38,8 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/state/*.cpp src/gameplay/*.cpp src/car/*.cpp src/objectives/*.cpp src/menus/*.cpp src/ads/*.cpp)
 
 # Exceptions stay on: a failing call-in is reported and the game goes on, as on the desktop.
-set(web_compile -O2 ${STRADDLE_WEB_EH} -Wall -Wextra -Wno-unused-parameter)
-set(web_link -O2 ${STRADDLE_WEB_EH}
+set(web_compile ${web_opt} ${web_eh} -Wall -Wextra -Wno-unused-parameter)
+set(web_link ${web_opt} ${web_eh}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1

@@ -1,5 +1,6 @@
 // The web build's budgets, measured (not a test: figures for the notes and docs/web.md).
-//   node bench/web/budgets.js NATIVE_BINARY      (after scripts/web; needs tests/web's node packages)
+//   node bench/web/budgets.js [--runs N] [--only sizes|first|rate|drawn] NATIVE_BINARY
+//   (after scripts/web; needs tests/web's node packages; pin it with taskset for figures)
 // - bytes of everything the first screen needs, raw and gzipped
 // - first frame after navigation in headless Chromium (phone profile)
 // - headless frames per CPU second on level 0, browser and native
@@ -26,65 +27,107 @@ function sizes() {
   console.log(`first screen: ${(raw / 1048576).toFixed(2)} MB, gzipped ${(gz / 1048576).toFixed(2)} MB (budget 8 MB)`);
 }
 
-function nativeRate(binary) {
+function nativeCpuSeconds(binary) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-bench-'));
-  const before = process.cpuUsage();
   const t = spawnSync('bash', ['-c', `TIMEFORMAT='%U %S'; time "${binary}" --headless --script "${level0}" --data-dir "${data}" >/dev/null`],
     { encoding: 'utf8' });
   fs.rmSync(data, { recursive: true, force: true });
-  void before;
   const [user, sys] = t.stderr.trim().split('\n').pop().split(' ').map(Number);
   return user + sys;
 }
 
+const median = v => percentile(v, 0.5);
 const percentile = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)]; };
 
-async function main() {
-  const binary = process.argv[2];
-  sizes();
-  const session = await web.launch();
-  try {
-    // First frame: navigation to the game's first drawn frame.
-    const firsts = [];
-    for (let i = 0; i < 3; i++) {
-      const { page } = await web.openPage(session, '');
-      await page.waitForFunction(() => window.straddle.firstFrameMs !== null, { timeout: 60000 });
-      firsts.push(await page.evaluate(() => window.straddle.firstFrameMs));
-      await page.close();
-    }
-    console.log(`first frame after navigation: ${firsts.map(f => f.toFixed(0)).join(', ')} ms (budget 3000 ms)`);
+function options() {
+  const o = { runs: 5, only: null, binary: null };
+  const a = process.argv.slice(2);
+  for (let i = 0; i < a.length; i++) {
+    if (a[i] === '--runs') o.runs = Math.max(1, Number(a[++i]) || 1);
+    else if (a[i] === '--only') o.only = a[++i];
+    else o.binary = a[i];
+  }
+  return o;
+}
 
-    // Headless frames per CPU second: the game's own time inside the frame loop (one thread).
+// First frame: navigation to the game's first drawn frame.
+async function firstFrame(session) {
+  const firsts = [];
+  for (let i = 0; i < 3; i++) {
+    const { page } = await web.openPage(session, '');
+    await page.waitForFunction(() => window.straddle.firstFrameMs !== null, { timeout: 60000 });
+    firsts.push(await page.evaluate(() => window.straddle.firstFrameMs));
+    await page.close();
+  }
+  console.log(`first frame after navigation: ${firsts.map(f => f.toFixed(0)).join(', ')} ms (budget 3000 ms)`);
+}
+
+// Headless frames per CPU second: the game's own time inside the frame loop (one thread), each
+// run in a fresh tab; the native build's whole process for the same script. Medians of the runs.
+// The first run compiles the wasm on the spot (a first visit); later ones find the compiled code
+// the browser kept, as a returning player's page does. The browser writes that cache a moment
+// after its optimising compiler has run (about two seconds into Chromium's page), which any
+// player's visit outlasts and a benchmark run does not: each tab stays open a little longer.
+async function headlessRate(session, binary, runs) {
+  const rates = [];
+  let frames = 0;
+  for (let i = 0; i < runs; i++) {
     const { page, lines } = await web.openPage(session, `headless=1&script=scenarios/${path.basename(level0)}`);
     await web.exitCode(page, lines);
     const run = await page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
+    await new Promise(r => setTimeout(r, 3000));
     await page.close();
-    const browserRate = run.frames / (run.ms / 1000);
-    console.log(`browser headless: ${run.frames} frames in ${(run.ms / 1000).toFixed(2)} s of frame loop, ${browserRate.toFixed(0)} frames per CPU second`);
-    if (binary) {
-      const cpu = nativeRate(binary);
-      const nativeFrames = run.frames;
-      console.log(`native headless: ${nativeFrames} frames in ${cpu.toFixed(2)} CPU s, ${(nativeFrames / cpu).toFixed(0)} frames per CPU second; ` +
-                  `browser/native ${(browserRate / (nativeFrames / cpu)).toFixed(2)} (budget at least 0.5)`);
-    }
+    frames = run.frames;
+    rates.push(run.frames / (run.ms / 1000));
+  }
+  const browserRate = median(rates);
+  console.log(`browser headless: ${frames} frames, ${browserRate.toFixed(0)} frames per CPU second ` +
+              `(median of ${runs}: ${rates.map(r => r.toFixed(0)).join(', ')})`);
+  if (!binary) return;
+  const cpus = [];
+  for (let i = 0; i < runs; i++) cpus.push(nativeCpuSeconds(binary));
+  const nativeRate = frames / median(cpus);
+  console.log(`native headless: ${frames} frames in ${median(cpus).toFixed(3)} CPU s, ${nativeRate.toFixed(0)} frames per CPU second ` +
+              `(median of ${runs}); browser/native ${(browserRate / nativeRate).toFixed(2)} (budget at least 0.5), ` +
+              `first run alone ${(rates[0] / nativeRate).toFixed(2)}`);
+}
 
-    // Frame times while driving level 0 in a drawn page at pixel ratio 2.
-    const profile = { ...web.phone, deviceScaleFactor: 2 };
-    const drawn = await web.openPage(session, `script=scenarios/${path.basename(level0)}`, { profile });
-    await drawn.page.evaluate(() => {
-      window.frameTimes = [];
-      let last = performance.now();
-      const tick = now => { window.frameTimes.push(now - last); last = now; if (window.straddle.exitCode === null) requestAnimationFrame(tick); };
-      requestAnimationFrame(tick);
-    });
-    await web.exitCode(drawn.page, drawn.lines, 1800000);
-    const times = (await drawn.page.evaluate(() => window.frameTimes)).slice(30);
-    const size = await drawn.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    console.log(`drawn at ${size.join('x')} (844x390 CSS px, ratio 2), SwiftShader, ${times.length} frames driving level 0: ` +
-                `p50 ${percentile(times, 0.5).toFixed(1)} ms, p99 ${percentile(times, 0.99).toFixed(1)} ms`);
+// Frame times while driving level 0 in a drawn page at pixel ratio 2.
+async function drawnFrameTimes(session) {
+  const profile = { ...web.phone, deviceScaleFactor: 2 };
+  const drawn = await web.openPage(session, `script=scenarios/${path.basename(level0)}`, { profile });
+  await drawn.page.evaluate(() => {
+    window.frameTimes = [];
+    let last = performance.now();
+    const tick = now => { window.frameTimes.push(now - last); last = now; if (window.straddle.exitCode === null) requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  await web.exitCode(drawn.page, drawn.lines, 1800000);
+  const times = (await drawn.page.evaluate(() => window.frameTimes)).slice(30);
+  const size = await drawn.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  await drawn.page.close();
+  console.log(`drawn at ${size.join('x')} (844x390 CSS px, ratio 2), SwiftShader, ${times.length} frames driving level 0: ` +
+              `p50 ${percentile(times, 0.5).toFixed(1)} ms, p99 ${percentile(times, 0.99).toFixed(1)} ms`);
+}
+
+// Each part in a browser of its own (a fresh profile): what one part compiled and cached does
+// not speed up the next.
+async function inFreshBrowser(part) {
+  const session = await web.launch();
+  try {
+    await part(session);
   } finally {
     await session.close();
   }
+}
+
+async function main() {
+  const o = options();
+  const want = part => !o.only || o.only === part;
+  if (want('sizes')) sizes();
+  if (want('first')) await inFreshBrowser(firstFrame);
+  if (want('rate')) await inFreshBrowser(session => headlessRate(session, o.binary, o.runs));
+  if (want('drawn')) await inFreshBrowser(drawnFrameTimes);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

@@ -126,18 +126,13 @@ public:
     void animationFrame() {
         if (finished_) return;
         double begin = emscripten_get_now();
-        do {
-            switch (step()) {
-                case Step::Ran: break;
-                case Step::Wait: syncIfChanged(); return;
-                case Step::Done: finish(); return;
-            }
-        } while (!window_ && emscripten_get_now() - begin < kHeadlessSliceMs);
-        syncIfChanged();
-        // The page's count of frames run and of the time spent running them, for tools that wait
-        // on game time and for the benchmarks.
-        EM_ASM({ if (window.straddle) { window.straddle.frames = $0; window.straddle.busyMs += $1; } },
-               static_cast<double>(rt_.frameNumber()), emscripten_get_now() - begin);
+        Step last;
+        do last = step();
+        while (last == Step::Ran && !window_ && emscripten_get_now() - begin < kHeadlessSliceMs);
+        // Counted before the end is announced: whoever waits for "straddle exit" reads the totals.
+        report(begin);
+        if (last == Step::Done) finish();
+        else syncIfChanged();
     }
 
     /// The page is going away (or into the back-forward cache): what a window losing focus does,
@@ -177,6 +172,13 @@ private:
         if (owed_ > 0) --owed_;
         if (framesLeft_ > 0) --framesLeft_;
         return Step::Ran;
+    }
+
+    /// The page's count of frames run and of the time spent running them, for tools that wait
+    /// on game time and for the benchmarks.
+    void report(double begin) {
+        EM_ASM({ if (window.straddle) { window.straddle.frames = $0; window.straddle.busyMs += $1; } },
+               static_cast<double>(rt_.frameNumber()), emscripten_get_now() - begin);
     }
 
     void syncIfChanged(bool force = false) {

@@ -139,7 +139,13 @@ bool readJsonFile(const std::string& path, json& out, std::string& error) {
     if (!checkSize(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) { error = "cannot read the file"; return false; }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time costs more than the parse in the browser's first frames.
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block), in.gcount() > 0) {
+        text.append(block, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxSceneFileBytes) break;  // grew since checked: parseJsonText says so
+    }
     return parseJsonText(text, out, error);
 }
 

@@ -26,11 +26,12 @@ async function main() {
   if (!binary || !script) { console.error('usage: scenario.js NATIVE_BINARY SCENARIO.txt'); process.exit(2); }
   const name = path.relative(path.join(web.repo, 'tests/scenarios'), path.resolve(script));
   const session = await web.launch();
-  let code, lines;
+  let code, lines, counted;
   try {
     const opened = await web.openPage(session, `headless=1&script=scenarios/${name.split(path.sep).map(encodeURIComponent).join('/')}`);
     code = await web.exitCode(opened.page, opened.lines);
     lines = opened.lines;
+    counted = await opened.page.evaluate(() => window.straddle.frames);
   } finally {
     await session.close();
   }
@@ -49,6 +50,13 @@ async function main() {
       failed = true;
       break;
     }
+  }
+  // The page's frame count (what tools waiting on game time and the benchmarks read) is whole
+  // once the exit line is out: it takes in the frames of the last animation frame too.
+  const lastLogged = a.length ? Number(a[a.length - 1].split(' ')[1]) : 0;
+  if (counted < lastLogged) {
+    console.log(`the page counted ${counted} frames at the exit, the log reaches frame ${lastLogged}`);
+    failed = true;
   }
   if (code !== 0) console.log(lines.filter(l => !/^I /.test(l)).join('\n'));
   console.log(`${name}: exit ${code}, ${a.length} log lines${failed ? '' : ', same as native'}`);

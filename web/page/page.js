@@ -51,6 +51,17 @@
     }
   }
 
+  // The game's wasm unwinds with the browser's own exception handling (Chrome 95, Firefox 100,
+  // Safari 15.2 and later); an older browser would fail while loading without saying why. The
+  // probe is the smallest module with a try block.
+  const probeModule = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 0x06, 0x40, 0x19, 0x0b, 0x0b];
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(new Uint8Array(probeModule))) {
+    show('This game needs a browser with WebAssembly exceptions (Chrome 95, Firefox 100, Safari 15.2 or later).');
+    console.log('straddle exit 2');
+    page.exitCode = 2;
+    return;
+  }
+
   function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
 
   function args() {
