@@ -217,18 +217,20 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far plane's point under each corner, still homogeneous: it runs straight across the
+    // screen, so the pixels divide it out and no pixel pays for the matrix.
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only pixels nothing else covers are shaded
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
@@ -237,8 +239,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     vec3 c;
     if (dir.y >= 0.0) c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
     else c = mix(uHorizon, uGround, min(-dir.y * 5.0, 1.0));
