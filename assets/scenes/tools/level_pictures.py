@@ -107,7 +107,8 @@ def main():
                 f.write(script(n, shot))
             subprocess.run(["xvfb-run", "-a", os.path.join(build, "straddle"), "--script", path,
                             "--data-dir", os.path.join(tmp, "data%d" % n)],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           env=dict(os.environ, STRADDLE_QUALITY="full"))  # the look a GPU shows
             halve(shot, os.path.join(OUT, "level_%02d.png" % n))
             print("level", n)
 
