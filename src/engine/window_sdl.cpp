@@ -237,6 +237,9 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     renderer_ = rendererName();
     const char* quality = std::getenv("STRADDLE_QUALITY");
     forcedQuality_ = quality ? quality : "";
+    // Built for the tier the renderer gets, so that the first frame does not build them again;
+    // the saved option is read with each frame.
+    scene_->setQuality(render::chooseQuality(renderer_, -1, quality));
     ui_ = std::make_unique<render::UiRenderer>(*textures_, (std::filesystem::path(o.assetsDir) / "fonts").string());
     if (!ui_->error().empty()) { error = "UI renderer: " + ui_->error(); return false; }
 

@@ -366,10 +366,11 @@ void SceneRenderer::releaseMeshPrograms() {
 }
 
 void SceneRenderer::setQuality(Quality quality) {
-    if (quality == quality_ && meshPrograms_[Lit][0]) return;
+    if (quality == quality_ || !error_.empty()) return;
     quality_ = quality;
     releaseMeshPrograms();
     buildMeshPrograms();
+    if (!error_.empty()) Log::error("renderer: the " + std::string(qualityName(quality)) + " tier's shaders: " + error_);
 }
 
 MeshData SceneRenderer::modelData(std::string_view key) {
