@@ -97,7 +97,7 @@ TEST_F(Variants, ASpriteShowsItsPictureNotAPlainQuad) {
         // the quad spans 70 of the view's 320 by 240 pixels; the puff's corners are clear
         int x = a.width / 2 - 30, y = a.height / 2 - 30;
         EXPECT_TRUE(near(a.at(x, y), 255, 255, 255, 12)) << "the plain quad's corner";
-        EXPECT_TRUE(testing::skyish(b.at(x, y))) << "the puff's corner";
+        EXPECT_GT(b.at(x, y).b, b.at(x, y).r + 20) << "the puff's corner: the sky";
         EXPECT_GT(b.at(a.width / 2, a.height / 2).r, 150) << "the puff's centre";
     });
 }
