@@ -33,7 +33,7 @@ public:
     /// Holds the loop to `targetFps` (the display's rate when 0 or less): the swap already does
     /// where vertical sync works, a precise sleep where it does not.
     virtual void pace(int targetFps) { (void)targetFps; }
-    /// Frame-time percentiles and draw calls, for --stats.
+    /// Frame-time percentiles, draw calls and the quality tier of the last frame, for --stats.
     virtual std::string stats() const = 0;
 };
 

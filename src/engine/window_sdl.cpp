@@ -20,6 +20,7 @@
 #include "engine/frame_pacer.h"
 #include "engine/overlays.h"
 #include "engine/render/antialias.h"
+#include "engine/render/quality.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/runtime.h"
@@ -121,6 +122,8 @@ private:
     /// The saved option (on unless the player turned it off) and a pass that works here.
     bool antialiasOn() const { return antialias_->ready() && Settings::getInt(kAntialiasKey, 1) != 0; }
     std::unique_ptr<render::UiRenderer> ui_;
+    std::string renderer_;       // GL_RENDERER, for the quality tier
+    std::string forcedQuality_;  // STRADDLE_QUALITY
     int width_ = 0, height_ = 0;  // drawable pixels
 
     Runtime* runtime_ = nullptr;
@@ -165,13 +168,11 @@ SdlWindow::~SdlWindow() {
 }
 
 namespace {
-bool softwareRenderer() {
+std::string rendererName() {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string renderer = name ? name : "";
-    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
-        if (renderer.find(soft) != std::string::npos) return true;
-    return false;
+    return name ? name : "";
 }
+bool softwareRenderer() { return render::isSoftwareRenderer(rendererName()); }
 }  // namespace
 
 bool SdlWindow::init(const WindowOptions& o, std::string& error) {
@@ -238,6 +239,12 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     scene_ = std::make_unique<render::SceneRenderer>(*textures_);
     if (!scene_->error().empty()) { error = "renderer: " + scene_->error(); return false; }
     antialias_ = std::make_unique<render::Antialias>();
+    renderer_ = rendererName();
+    const char* quality = std::getenv("STRADDLE_QUALITY");
+    forcedQuality_ = quality ? quality : "";
+    // Built for the tier the renderer gets, so that the first frame does not build them again;
+    // the saved option is read with each frame.
+    scene_->setQuality(render::chooseQuality(renderer_, -1, quality));
     ui_ = std::make_unique<render::UiRenderer>(*textures_, (std::filesystem::path(o.assetsDir) / "fonts").string());
     if (!ui_->error().empty()) { error = "UI renderer: " + ui_->error(); return false; }
 
@@ -446,9 +453,11 @@ void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
     Runtime* previous = Runtime::current();
     (void)previous;
     rt.input().setScreenSize(width_, height_);
+    scene_->setQuality(render::chooseQuality(renderer_, Settings::getInt(kQualityKey, -1),
+                                             forcedQuality_.empty() ? nullptr : forcedQuality_.c_str()));
     GLuint target = antialiasOn() ? antialias_->target(width_, height_) : 0;
     scene_->draw(width_, height_, counter, target);
-    if (target) antialias_->resolve(width_, height_, counter);
+    if (target) antialias_->resolve(width_, height_, counter, scene_->quality());
     ui_->draw(width_, height_, counter);
 }
 
@@ -534,9 +543,9 @@ std::string SdlWindow::stats() const {
     if (!drawCalls_.empty()) meanCalls /= static_cast<double>(drawCalls_.size());
     std::snprintf(line, sizeof line,
                   "stats: %zu frames at %dx%d; frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms; "
-                  "draw calls per frame mean %.1f, max %d",
+                  "draw calls per frame mean %.1f, max %d; quality %s",
                   frameMs_.size(), width_, height_, percentile(frameMs_, 0.50), percentile(frameMs_, 0.95),
-                  percentile(frameMs_, 0.99), meanCalls, maxCalls);
+                  percentile(frameMs_, 0.99), meanCalls, maxCalls, render::qualityName(scene_->quality()));
     return line;
 }
 

@@ -18,6 +18,9 @@ class Wheel;
 /// Saved setting (int): 1 smooths the scene's edges with a full-screen pass, 0 draws without.
 /// Absent means on. An options screen may offer it; the window reads it every frame.
 inline constexpr const char* kAntialiasKey = "option_antialias";
+/// Saved setting (int): the renderer's tier, 0 light, 1 full. Absent means chosen by the
+/// renderer: light on a software rasteriser, full on a GPU (docs/look.md says what each draws).
+inline constexpr const char* kQualityKey = "option_quality";
 
 /// The enabled camera on the active object tagged "MainCamera" draws the scene.
 class Camera : public Component {

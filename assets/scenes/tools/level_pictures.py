@@ -123,7 +123,8 @@ def render(build, tmp, name, text):
         f.write(text.replace("SHOT", shot))
     subprocess.run(["xvfb-run", "-a", os.path.join(build, "straddle"), "--script", path,
                     "--data-dir", os.path.join(tmp, "data_" + name)],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=dict(os.environ, STRADDLE_QUALITY="full"))  # the look a GPU shows
     halve(shot, os.path.join(OUT, name + ".png"))
 
 

@@ -24,11 +24,13 @@ uniform vec2 uTexel;
 layout(location = 0) out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 m = texture(uScene, vUv).rgb;
-    vec3 nw = texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
-    vec3 ne = texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb;
-    vec3 sw = texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
-    vec3 se = texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    // The pixel and its four diagonal neighbours sit on texel centres: fetched, not filtered.
+    ivec2 at = ivec2(gl_FragCoord.xy), last = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, at, 0).rgb;
+    vec3 nw = texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb;
+    vec3 ne = texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb;
+    vec3 sw = texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb;
+    vec3 se = texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb;
     float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
@@ -43,11 +45,42 @@ void main() {
 }
 )";
 
+// The light tier's pass: five fetched taps and no filtered ones. Where the pixel differs from
+// its cross of neighbours it is blended towards the one across the edge, as much as the
+// contrast says; long shallow edges get a little less smoothing than from the full pass.
+const char* kLightFs = R"(
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy), last = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, at, 0).rgb;
+    vec3 n = texelFetch(uScene, clamp(at + ivec2(0, 1), ivec2(0), last), 0).rgb;
+    vec3 s = texelFetch(uScene, clamp(at + ivec2(0, -1), ivec2(0), last), 0).rgb;
+    vec3 e = texelFetch(uScene, clamp(at + ivec2(1, 0), ivec2(0), last), 0).rgb;
+    vec3 w = texelFetch(uScene, clamp(at + ivec2(-1, 0), ivec2(0), last), 0).rgb;
+    float lm = luma(m), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+    float lo = min(lm, min(min(ln, ls), min(le, lw)));
+    float hi = max(lm, max(max(ln, ls), max(le, lw)));
+    float range = hi - lo;
+    // An edge that runs across (north and south differ most) is blended up or down, else sideways.
+    bool across = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    vec3 a = across ? n : e, b = across ? s : w;
+    float la = across ? ln : le, lb = across ? ls : lw;
+    vec3 other = abs(la - lm) >= abs(lb - lm) ? a : b;
+    float blend = clamp(abs((ln + ls + le + lw) * 0.25 - lm) / max(range, 1e-4), 0.0, 1.0);
+    blend = blend * blend * (3.0 - 2.0 * blend);
+    float amount = range < max(0.0312, hi * 0.125) ? 0.0 : blend * blend * 0.5;
+    fragColor = vec4(mix(m, other, amount), 1.0);
+}
+)";
+
 }  // namespace
 
 Antialias::Antialias() {
     std::string error;
     program_ = buildProgram(kVs, kFs, error);
+    if (program_) lightProgram_ = buildProgram(kVs, kLightFs, error);
     if (program_) glGenVertexArrays(1, &vao_);
 }
 
@@ -55,6 +88,7 @@ Antialias::~Antialias() {
     release();
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
+    if (lightProgram_) glDeleteProgram(lightProgram_);
 }
 
 void Antialias::release() {
@@ -93,17 +127,18 @@ GLuint Antialias::target(int width, int height) {
     return fbo_;
 }
 
-void Antialias::resolve(int width, int height, DrawCounter& counter) {
+void Antialias::resolve(int width, int height, DrawCounter& counter, Quality quality) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(program_);
+    GLuint program = quality == Quality::Light && lightProgram_ ? lightProgram_ : program_;
+    glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
-    glUniform1i(glGetUniformLocation(program_, "uScene"), 0);
-    glUniform2f(glGetUniformLocation(program_, "uTexel"), 1.0f / static_cast<float>(width),
+    glUniform1i(glGetUniformLocation(program, "uScene"), 0);
+    glUniform2f(glGetUniformLocation(program, "uTexel"), 1.0f / static_cast<float>(width),
                 1.0f / static_cast<float>(height));
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

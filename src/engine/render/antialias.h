@@ -4,6 +4,7 @@
 // The UI is drawn afterwards, straight to the screen, so its text stays crisp.
 
 #include "engine/render/gl_util.h"
+#include "engine/render/quality.h"
 
 namespace straddle::render {
 
@@ -18,13 +19,14 @@ public:
     bool ready() const { return program_ != 0; }
     /// The framebuffer to draw the scene into for a frame of this size (made or resized here).
     GLuint target(int width, int height);
-    /// Writes the scene's texture to the default framebuffer through the filter.
-    void resolve(int width, int height, DrawCounter& counter);
+    /// Writes the scene's texture to the default framebuffer through the filter: the nine-tap
+    /// one, or in the light tier a five-tap one that fetches without filtering.
+    void resolve(int width, int height, DrawCounter& counter, Quality quality = Quality::Full);
 
 private:
     void release();
 
-    GLuint program_ = 0, vao_ = 0;
+    GLuint program_ = 0, lightProgram_ = 0, vao_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
 };

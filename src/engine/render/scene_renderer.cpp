@@ -18,6 +18,49 @@ namespace {
 constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 32.0f;  // metres from the shadow focus to the map's edge
 
+// The mesh shaders come in variants (the #defines that variantHeader writes): a software
+// rasteriser runs both sides of every branch, so what a batch does not need is left out of its
+// program rather than skipped at run time. UNLIT: glow, sprites and particles; WATER: the
+// rippled surface; TEXTURED: a picture (and cut-out alpha); LIGHT: the light tier, where lit
+// surfaces are shaded at their corners and only the shadow and the fog are looked up per pixel.
+// The low-poly faces are flat, so corner shading differs from per-pixel shading only in the
+// highlight and the mirrored sky across a face.
+const char* kLighting = R"(
+#if defined(LIGHT) && !defined(UNLIT) && !defined(WATER)
+#define CORNER_LIGHT
+#endif
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+
+vec3 skyAt(vec3 dir) {
+    return dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55)) : mix(uHorizon, uAmbient, min(-dir.y * 3.0, 1.0));
+}
+
+// The colour of a surface point in two parts: what it has without the sun's direct light
+// (hemisphere ambient, the sky it mirrors) and what the sun adds where the shadow map lets it
+// through (diffuse and highlight), so that colour = unshadowed + sunlit * shadow.
+void lighting(vec3 base, vec3 n, vec3 v, vec2 surface, out vec3 unshadowed, out vec3 sunlit, out float fresnel) {
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    float metal = clamp(surface.x, 0.0, 1.0), rough = clamp(surface.y, 0.04, 1.0);
+    // Hemisphere light: the sky from above, a little bounce from the ground below.
+    vec3 ambient = uAmbient * mix(0.6, 1.15, 0.5 + 0.5 * n.y);
+    vec3 h = normalize(l + v);
+    float gloss = 1.0 - rough;
+    float spec = pow(max(dot(n, h), 0.0), mix(4.0, 160.0, gloss * gloss)) * (0.15 + gloss) * ndl;
+    // The sky in glass, chrome and water: a Fresnel mirror that smooth surfaces show most.
+    fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float reflectance = mix(mix(0.04, 1.0, fresnel) * gloss * gloss, 1.0, metal * gloss);
+    vec3 mirror = skyAt(reflect(-v, n)) * mix(vec3(1.0), base, metal);
+    vec3 matte = base * (1.0 - metal) * (1.0 - reflectance);
+    unshadowed = matte * ambient + mirror * reflectance;
+    sunlit = matte * uLightColor * ndl * 0.85 + uLightColor * spec * mix(vec3(0.5), base, metal);
+}
+)";
+
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,6 +77,7 @@ layout(location = 11) in vec3 aSurface;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -41,19 +85,33 @@ out vec4 vColor;
 out vec4 vParams;
 out vec2 vSurface;
 out vec4 vShadowPos;
+#ifdef CORNER_LIGHT
+out vec3 vUnshadowed;
+out vec3 vSunlit;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     vWorld = world.xyz;
-    vNormal = n;
     vUv = aUv;
     vec3 tinted = mix(aColor.rgb, aColor.rgb * iColor.rgb, aSurface.z);
     vColor = vec4(mix(tinted, vec3(0.80, 0.82, 0.85), aAccent), iColor.a * aColor.a);
     vParams = iParams;
+#ifdef UNLIT
+    vNormal = vec3(0.0, 1.0, 0.0);
+    vSurface = vec2(0.0);
+    vShadowPos = vec4(0.0);
+#else
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vNormal = n;
     // Primitives take their shine from the renderer; models bring metalness and roughness.
     vSurface = aSurface.x < 0.0 ? vec2(iParams.x * 0.6, 1.0 - iParams.x * 0.85) : aSurface.xy;
     vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+#endif
+#ifdef CORNER_LIGHT
+    float fresnel;
+    lighting(vColor.rgb, n, normalize(uCameraPos - world.xyz), vSurface, vUnshadowed, vSunlit, fresnel);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -66,30 +124,28 @@ in vec4 vColor;
 in vec4 vParams;
 in vec2 vSurface;
 in vec4 vShadowPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+#ifdef CORNER_LIGHT
+in vec3 vUnshadowed;
+in vec3 vSunlit;
+#endif
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2D uTex;
-uniform int uTextured;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform float uShadowTexel;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
 uniform float uTime;
 layout(location = 0) out vec4 fragColor;
-
-vec3 skyAt(vec3 dir) {
-    return dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55)) : mix(uHorizon, uAmbient, min(-dir.y * 3.0, 1.0));
-}
 
 float shadowAt() {
     if (uShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef LIGHT
+    // One filtered tap: the sampler's own 2x2 comparison softens the edge.
+    return texture(uShadowMap, p);
+#else
     float d = uShadowTexel;
     float s = texture(uShadowMap, p) * 2.0;
     s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
@@ -97,50 +153,49 @@ float shadowAt() {
     s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
     return s / 6.0;
+#endif
 }
 
 void main() {
     vec4 base = vColor;
-    if (uTextured == 1) base *= texture(uTex, vUv);
+#ifdef TEXTURED
+    vec4 picture = texture(uTex, vUv);
+    base *= picture;
     if (base.a < 0.01) discard;
+#endif
     float dist = length(uCameraPos - vWorld);
     float fog = 1.0 - exp(-uFogDensity * dist);
-    if (vParams.y > 0.5) {
-        fragColor = vec4(mix(base.rgb * (1.0 + vParams.w), uFogColor, fog), base.a);
-        return;
-    }
+#if defined(UNLIT)
+    fragColor = vec4(mix(base.rgb * (1.0 + vParams.w), uFogColor, fog), base.a);
+#elif defined(CORNER_LIGHT)
+    vec3 c = vUnshadowed + vSunlit * shadowAt();
+#ifdef TEXTURED
+    c *= picture.rgb;
+#endif
+    fragColor = vec4(mix(c, uFogColor, fog), base.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    if (vParams.z > 0.5) {
-        // Water: crossing swells tilt the normal per pixel. The surface itself stays flat, so
-        // it never dips below a quay or the land, and a big water plane needs no fine mesh.
-        vec2 p = vWorld.xz;
-        float a = p.x * 0.35 + p.y * 0.22 + uTime * 1.3, b = p.x * -0.18 + p.y * 0.41 + uTime * 0.9;
-        float c = p.x * 1.1 - p.y * 0.7 + uTime * 2.1;
-        n = normalize(vec3(-cos(a) * 0.07 + cos(b) * 0.03 - cos(c) * 0.04, 1.0,
-                           -cos(a) * 0.045 - cos(b) * 0.065 + cos(c) * 0.025));
-    }
-    vec3 l = -uLightDir;
-    float ndl = max(dot(n, l), 0.0);
-    // Water takes no shadow: the map's texels would show as steps on its moving surface.
-    float lit = ndl * (vParams.z > 0.5 ? 1.0 : shadowAt());
-    float metal = clamp(vSurface.x, 0.0, 1.0), rough = clamp(vSurface.y, 0.04, 1.0);
-    // Hemisphere light: the sky from above, a little bounce from the ground below.
-    vec3 ambient = uAmbient * mix(0.6, 1.15, 0.5 + 0.5 * n.y);
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 h = normalize(l + v);
-    float gloss = 1.0 - rough;
-    float spec = pow(max(dot(n, h), 0.0), mix(4.0, 160.0, gloss * gloss)) * (0.15 + gloss) * lit;
-    // The sky in glass, chrome and water: a Fresnel mirror that smooth surfaces show most.
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-    float reflectance = mix(mix(0.04, 1.0, fresnel) * gloss * gloss, 1.0, metal * gloss);
-    vec3 sky = skyAt(reflect(-v, n));
-    vec3 diffuse = base.rgb * (1.0 - metal) * (ambient + uLightColor * lit * 0.85);
-    vec3 mirror = sky * mix(vec3(1.0), base.rgb, metal);
-    vec3 c = mix(diffuse, mirror, reflectance) + uLightColor * spec * mix(vec3(0.5), base.rgb, metal);
-    float alpha = base.a;
-    if (vParams.z > 0.5) alpha = mix(base.a, 1.0, fresnel);  // water is clearer looking down
-    fragColor = vec4(mix(c, uFogColor, fog), alpha);
+#ifdef WATER
+    // Water: crossing swells tilt the normal per pixel. The surface itself stays flat, so
+    // it never dips below a quay or the land, and a big water plane needs no fine mesh.
+    vec2 p = vWorld.xz;
+    float a = p.x * 0.35 + p.y * 0.22 + uTime * 1.3, b = p.x * -0.18 + p.y * 0.41 + uTime * 0.9;
+    float c3 = p.x * 1.1 - p.y * 0.7 + uTime * 2.1;
+    n = normalize(vec3(-cos(a) * 0.07 + cos(b) * 0.03 - cos(c3) * 0.04, 1.0,
+                       -cos(a) * 0.045 - cos(b) * 0.065 + cos(c3) * 0.025));
+#endif
+    vec3 unshadowed, sunlit;
+    float fresnel;
+    lighting(base.rgb, n, normalize(uCameraPos - vWorld), vSurface, unshadowed, sunlit, fresnel);
+#ifdef WATER
+    // No shadow on water: the map's texels would show as steps on its moving surface; and
+    // water is clearer looking down.
+    fragColor = vec4(mix(unshadowed + sunlit, uFogColor, fog), mix(base.a, 1.0, fresnel));
+#else
+    fragColor = vec4(mix(unshadowed + sunlit * shadowAt(), uFogColor, fog), base.a);
+#endif
+#endif
 }
 )";
 
@@ -162,18 +217,20 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far plane's point under each corner, still homogeneous: it runs straight across the
+    // screen, so the pixels divide it out and no pixel pays for the matrix.
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only pixels nothing else covers are shaded
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
@@ -182,8 +239,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     vec3 c;
     if (dir.y >= 0.0) c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
     else c = mix(uHorizon, uGround, min(-dir.y * 5.0, 1.0));
@@ -238,8 +294,8 @@ Camera* mainCamera() {
 }
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
-    meshProgram_ = buildProgram(kMeshVs, kMeshFs, error_);
-    if (meshProgram_) shadowProgram_ = buildProgram(kShadowVs, kShadowFs, error_);
+    buildMeshPrograms();
+    if (error_.empty()) shadowProgram_ = buildProgram(kShadowVs, kShadowFs, error_);
     if (shadowProgram_) skyProgram_ = buildProgram(kSkyVs, kSkyFs, error_);
     if (!error_.empty()) return;
     glGenBuffers(1, &instanceBuffer_);
@@ -277,8 +333,44 @@ SceneRenderer::~SceneRenderer() {
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_})
+    releaseMeshPrograms();
+    for (GLuint p : {shadowProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
+}
+
+std::string SceneRenderer::variantHeader(Quality quality, int shading, bool textured) {
+    std::string h;
+    if (quality == Quality::Light) h += "#define LIGHT\n";
+    if (shading == Unlit) h += "#define UNLIT\n";
+    if (shading == Water) h += "#define WATER\n";
+    if (textured) h += "#define TEXTURED\n";
+    return h;
+}
+
+void SceneRenderer::buildMeshPrograms() {
+    for (int shading = Lit; shading <= Water; ++shading)
+        for (int textured = 0; textured < 2; ++textured) {
+            std::string header = variantHeader(quality_, shading, textured != 0);
+            GLuint& p = meshPrograms_[shading][textured];
+            p = buildProgram((header + kLighting + kMeshVs).c_str(), (header + kLighting + kMeshFs).c_str(), error_);
+            if (!p) return;
+        }
+}
+
+void SceneRenderer::releaseMeshPrograms() {
+    for (auto& row : meshPrograms_)
+        for (GLuint& p : row) {
+            if (p) glDeleteProgram(p);
+            p = 0;
+        }
+}
+
+void SceneRenderer::setQuality(Quality quality) {
+    if (quality == quality_ || !error_.empty()) return;
+    quality_ = quality;
+    releaseMeshPrograms();
+    buildMeshPrograms();
+    if (!error_.empty()) Log::error("renderer: the " + std::string(qualityName(quality)) + " tier's shaders: " + error_);
 }
 
 MeshData SceneRenderer::modelData(std::string_view key) {
@@ -353,17 +445,17 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         if ((!mr && !sr && !pe) || !o.activeInHierarchy()) return;
         Mat4 world = worldOf(o);
         auto add = [&](int pass, std::string_view key, std::string_view texture, const Mat4& model, Color c,
-                       float shine, bool unlit, bool casts, float water = 0, float glow = 0) {
+                       float shine, int shading, bool casts, float glow = 0) {
             float r = mesh(key).radius * maxScale(model);
             Vec3 centre = model.point({});
             Instance in;
             std::copy(model.m, model.m + 16, in.model);
             in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
             in.params[0] = std::clamp(shine, 0.0f, 1.0f);
-            in.params[1] = unlit ? 1.0f : 0.0f;
-            in.params[2] = water;
+            in.params[1] = shading == Unlit ? 1.0f : 0.0f;
+            in.params[2] = shading == Water ? 1.0f : 0.0f;
             in.params[3] = glow;
-            if (view.intersectsSphere(centre, r)) batch(pass, key, texture).push_back(in);
+            if (view.intersectsSphere(centre, r)) batch(pass, shading, key, texture).push_back(in);
             if (casts && light.intersectsSphere(centre, r)) casters(key).push_back(in);
         };
         if (mr) {
@@ -386,12 +478,12 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
             Mat4 model = world * Mat4::trs(mr->offset, Quat::euler(mr->rotation), nonZero(mr->size));
             bool water = mr->surface == "water", glow = mr->surface == "glow";
             int pass = mr->color.a < 0.999f || water ? Blended : Opaque;
-            add(pass, key, mr->texture, model, mr->color, mr->shininess, glow, mr->castShadows && pass == Opaque,
-                water ? 1.0f : 0.0f, glow ? 0.6f : 0.0f);
+            add(pass, key, mr->texture, model, mr->color, mr->shininess, water ? Water : glow ? Unlit : Lit,
+                mr->castShadows && pass == Opaque, glow ? 0.6f : 0.0f);
         }
         if (sr) {
             Mat4 model = world * Mat4::trs({}, {}, nonZero({sr->size.x, sr->size.y, 1}));
-            add(Sprite, "quad", sr->image, model, sr->color, 0, true, false);
+            add(Sprite, "quad", sr->image, model, sr->color, 0, Unlit, false);
         }
         if (pe) {
             // Billboards: each particle turned to face the camera, growing and fading with age.
@@ -402,7 +494,7 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
                 Color c = pe->color;
                 c.a *= 1 - t;
                 add(Sprite, "quad", pe->image, Mat4::trs(p.position, cameraRotation_, nonZero({size, size, 1})), c, 0,
-                    true, false);
+                    Unlit, false);
             }
         }
     });
@@ -420,11 +512,12 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
     uploadInstances();
 }
 
-std::vector<SceneRenderer::Instance>& SceneRenderer::batch(int pass, std::string_view meshKey,
+std::vector<SceneRenderer::Instance>& SceneRenderer::batch(int pass, int shading, std::string_view meshKey,
                                                           std::string_view texture) {
-    auto it = batches_.find(BatchKeyView{pass, meshKey, texture});
+    auto it = batches_.find(BatchKeyView{pass, shading, meshKey, texture});
     if (it == batches_.end())
-        it = batches_.emplace(BatchKey{pass, std::string(meshKey), std::string(texture)}, std::vector<Instance>{}).first;
+        it = batches_.emplace(BatchKey{pass, shading, std::string(meshKey), std::string(texture)}, std::vector<Instance>{})
+                 .first;
     return it->second;
 }
 
@@ -470,14 +563,19 @@ void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter, int from,
         }
         return;
     }
-    GLint texturedLoc = glGetUniformLocation(meshProgram_, "uTextured");
     size_t i = 0;
     int currentPass = -1;
+    GLuint currentProgram = 0;
     for (auto& [key, v] : batches_) {
         auto [first, count] = batchRanges_[i++];
         if (!count) continue;
-        auto& [pass, meshKey, texture] = key;
+        auto& [pass, shading, meshKey, texture] = key;
         if (pass < from || pass > to) continue;
+        GLuint program = meshPrograms_[shading][texture.empty() ? 0 : 1];
+        if (program != currentProgram) {
+            currentProgram = program;
+            glUseProgram(program);
+        }
         if (pass != currentPass) {
             currentPass = pass;
             bool blend = pass != Opaque;
@@ -487,7 +585,6 @@ void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter, int from,
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture.empty() ? textures_.white().id : textures_.get(texture).id);
-        glUniform1i(texturedLoc, texture.empty() ? 0 : 1);
         const GpuMesh& m = mesh(meshKey);
         bindInstances(m, first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(count));
@@ -573,7 +670,16 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint tar
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
+        // The light tier leaves out the faces turned from the sun: half the fill, and the map
+        // keeps the surfaces the sun strikes first. (Culling the other side instead is cheaper
+        // still, but shows dotted acne along the buildings' walls.)
+        if (quality_ == Quality::Light) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);  // the light's view matrix mirrors z, as the camera's does
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(shadowProgram_);
@@ -590,30 +696,32 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint tar
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view matrix mirrors z (see Mat4::view)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(meshProgram_);
-    setMat4(meshProgram_, "uViewProj", viewProj);
-    setMat4(meshProgram_, "uLightViewProj", lightViewProj_);
-    glUniform1f(glGetUniformLocation(meshProgram_, "uNormalOffset"), texel * 1.5f);
-    setVec3(meshProgram_, "uLightDir", lightDir_);
-    setVec3(meshProgram_, "uLightColor", lightColor_);
-    setVec3(meshProgram_, "uAmbient", ambient_);
-    setVec3(meshProgram_, "uCameraPos", eye);
-    setVec3(meshProgram_, "uFogColor", lerp(sky_, {1, 1, 1}, 0.45f));
-    setVec3(meshProgram_, "uHorizon", lerp(sky_, {1, 1, 1}, 0.45f));
-    setVec3(meshProgram_, "uZenith", sky_ * 0.78f);
-    glUniform1f(glGetUniformLocation(meshProgram_, "uTime"), static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
-    glUniform1f(glGetUniformLocation(meshProgram_, "uFogDensity"), std::clamp(2.5f / cam->farClip, 0.0005f, 0.02f));
-    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uShadows"), shadows ? 1 : 0);
-    glUniform1f(glGetUniformLocation(meshProgram_, "uShadowTexel"), 0.75f / kShadowSize);
+    for (auto& row : meshPrograms_)
+        for (GLuint p : row) {
+            glUseProgram(p);
+            setMat4(p, "uViewProj", viewProj);
+            setMat4(p, "uLightViewProj", lightViewProj_);
+            glUniform1f(glGetUniformLocation(p, "uNormalOffset"), texel * 1.5f);
+            setVec3(p, "uLightDir", lightDir_);
+            setVec3(p, "uLightColor", lightColor_);
+            setVec3(p, "uAmbient", ambient_);
+            setVec3(p, "uCameraPos", eye);
+            setVec3(p, "uFogColor", lerp(sky_, {1, 1, 1}, 0.45f));
+            setVec3(p, "uHorizon", lerp(sky_, {1, 1, 1}, 0.45f));
+            setVec3(p, "uZenith", sky_ * 0.78f);
+            glUniform1f(glGetUniformLocation(p, "uTime"), static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
+            glUniform1f(glGetUniformLocation(p, "uFogDensity"), std::clamp(2.5f / cam->farClip, 0.0005f, 0.02f));
+            glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+            glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+            glUniform1i(glGetUniformLocation(p, "uShadows"), shadows ? 1 : 0);
+            glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 0.75f / kShadowSize);
+        }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     // Opaque first, then the sky behind them (a software rasteriser shades each pixel once less),
     // then what is see-through, over both.
     drawBatches(false, counter, Opaque, Opaque);
     drawSky(viewProj, eye, counter);
-    glUseProgram(meshProgram_);
     glEnable(GL_CULL_FACE);
     drawBatches(false, counter, Blended, Sprite);
     glActiveTexture(GL_TEXTURE0);

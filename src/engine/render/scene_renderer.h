@@ -12,6 +12,7 @@
 #include "engine/render/gl_math.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/meshes.h"
+#include "engine/render/quality.h"
 
 namespace straddle {
 class Camera;
@@ -38,6 +39,10 @@ public:
     /// (just the sky when there is none).
     void draw(int width, int height, DrawCounter& counter, GLuint target = 0);
 
+    /// The tier the mesh shaders are built for (full until told otherwise); a change rebuilds them.
+    void setQuality(Quality quality);
+    Quality quality() const { return quality_; }
+
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0;
@@ -50,13 +55,14 @@ private:
         float params[4];  // shininess, unlit, unused, unused
     };
     enum Pass { Opaque = 0, Blended = 1, Sprite = 2 };
-    using BatchKey = std::tuple<int, std::string, std::string>;  // pass, mesh key, texture
-    using BatchKeyView = std::tuple<int, std::string_view, std::string_view>;
+    enum Shading { Lit = 0, Unlit = 1, Water = 2 };
+    using BatchKey = std::tuple<int, int, std::string, std::string>;  // pass, shading, mesh key, texture
+    using BatchKeyView = std::tuple<int, int, std::string_view, std::string_view>;
 
     void gather(const Frustum& view, const Frustum& light);
     const GpuMesh& mesh(std::string_view key);
     /// The instance lists of a batch and of a caster mesh, found without building a key.
-    std::vector<Instance>& batch(int pass, std::string_view meshKey, std::string_view texture);
+    std::vector<Instance>& batch(int pass, int shading, std::string_view meshKey, std::string_view texture);
     std::vector<Instance>& casters(std::string_view meshKey);
     /// Sends the instances to the GPU: only the span that differs from the last frame's.
     void uploadInstances();
@@ -66,10 +72,16 @@ private:
     void drawBatches(bool shadowPass, DrawCounter& counter, int from = Opaque, int to = Sprite);
     void bindInstances(const GpuMesh& m, size_t first);
     void drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& counter);
+    /// The #define lines of one mesh shader variant.
+    static std::string variantHeader(Quality quality, int shading, bool textured);
+    void buildMeshPrograms();
+    void releaseMeshPrograms();
 
     TextureCache& textures_;
     std::string error_;
-    GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+    Quality quality_ = Quality::Full;
+    GLuint meshPrograms_[3][2] = {};  // [shading][textured]
+    GLuint shadowProgram_ = 0, skyProgram_ = 0;
     GLuint instanceBuffer_ = 0, skyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     std::map<std::string, GpuMesh, std::less<>> meshes_;

@@ -38,37 +38,56 @@ void main() {
 }
 )";
 
+// One program per kind of rectangle (the #defines of variantHeader): a software rasteriser
+// runs both sides of every branch, so a plain panel would pay for the radial fill's arc
+// tangent and a picture's lookup. ROUNDED: corners cut by the radius; FILL_LINE, FILL_RADIAL:
+// the filled share; TEXTURED: a picture or a text.
 const char* kUiFs = R"(
 in vec2 vLocal;
 in vec2 vUv;
 uniform vec4 uRect;
 uniform vec4 uColor;
 uniform float uRadius;
-uniform int uFill;
 uniform float uAmount;
-uniform int uTextured;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 size = uRect.zw;
     vec2 hs = size * 0.5;
+#ifdef ROUNDED
     float r = min(uRadius, min(hs.x, hs.y));
     vec2 q = abs(vLocal - hs) - (hs - vec2(r));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float edge = r > 0.0 ? clamp(0.5 - d, 0.0, 1.0) : 1.0;
-    if (uFill == 1 && vLocal.x > uAmount * size.x) discard;
-    if (uFill == 2) {
-        // Clockwise from twelve o'clock.
-        vec2 p = vLocal - hs;
-        float a = atan(p.x, -p.y);
-        if (a < 0.0) a += 6.2831853;
-        if (a > uAmount * 6.2831853) discard;
-    }
+    float edge = clamp(0.5 - d, 0.0, 1.0);
+#else
+    float edge = 1.0;
+#endif
+#ifdef FILL_LINE
+    if (vLocal.x > uAmount * size.x) discard;
+#endif
+#ifdef FILL_RADIAL
+    // Clockwise from twelve o'clock.
+    vec2 p = vLocal - hs;
+    float a = atan(p.x, -p.y);
+    if (a < 0.0) a += 6.2831853;
+    if (a > uAmount * 6.2831853) discard;
+#endif
     vec4 c = uColor;
-    if (uTextured == 1) c *= texture(uTex, vUv);
+#ifdef TEXTURED
+    c *= texture(uTex, vUv);
+#endif
     fragColor = vec4(c.rgb, c.a * edge);
 }
 )";
+
+std::string variantHeader(int fill, bool textured, bool rounded) {
+    std::string h;
+    if (fill == 1) h += "#define FILL_LINE\n";
+    if (fill == 2) h += "#define FILL_RADIAL\n";
+    if (textured) h += "#define TEXTURED\n";
+    if (rounded) h += "#define ROUNDED\n";
+    return h;
+}
 
 float canvasScaleOf(const GameObject& o, int w, int h) {
     for (const GameObject* p = &o; p; p = p->parent())
@@ -84,16 +103,22 @@ bool darkBackground(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0
 
 UiRenderer::UiRenderer(TextureCache& textures, std::string fontsDir)
     : textures_(textures), fontsDir_(std::move(fontsDir)) {
-    program_ = buildProgram(kUiVs, kUiFs, error_);
-    if (!program_) return;
-    locRect_ = glGetUniformLocation(program_, "uRect");
-    locScreen_ = glGetUniformLocation(program_, "uScreen");
-    locColor_ = glGetUniformLocation(program_, "uColor");
-    locRadius_ = glGetUniformLocation(program_, "uRadius");
-    locFill_ = glGetUniformLocation(program_, "uFill");
-    locAmount_ = glGetUniformLocation(program_, "uAmount");
-    locTextured_ = glGetUniformLocation(program_, "uTextured");
-    locFlipV_ = glGetUniformLocation(program_, "uFlipV");
+    for (int fill = 0; fill < 3; ++fill)
+        for (int textured = 0; textured < 2; ++textured)
+            for (int rounded = 0; rounded < 2; ++rounded) {
+                std::string header = variantHeader(fill, textured != 0, rounded != 0);
+                Program& p = programs_[fill][textured][rounded];
+                p.id = buildProgram(kUiVs, (header + kUiFs).c_str(), error_);
+                if (!p.id) return;
+                p.rect = glGetUniformLocation(p.id, "uRect");
+                p.screen = glGetUniformLocation(p.id, "uScreen");
+                p.color = glGetUniformLocation(p.id, "uColor");
+                p.radius = glGetUniformLocation(p.id, "uRadius");
+                p.amount = glGetUniformLocation(p.id, "uAmount");
+                p.flipV = glGetUniformLocation(p.id, "uFlipV");
+                p.tex = glGetUniformLocation(p.id, "uTex");
+            }
+    ready_ = true;
     glGenVertexArrays(1, &vao_);
 }
 
@@ -102,11 +127,14 @@ UiRenderer::~UiRenderer() {
     for (auto& [_, f] : fonts_)
         if (f) ttf().CloseFont(f);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
+    for (auto& byFill : programs_)
+        for (auto& byTexture : byFill)
+            for (Program& p : byTexture)
+                if (p.id) glDeleteProgram(p.id);
 }
 
 void UiRenderer::draw(int width, int height, DrawCounter& counter) {
-    if (!program_ || width <= 0 || height <= 0) return;
+    if (!ready_ || width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
     counter_ = &counter;
@@ -116,9 +144,14 @@ void UiRenderer::draw(int width, int height, DrawCounter& counter) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(locScreen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
+    for (auto& byFill : programs_)
+        for (auto& byTexture : byFill)
+            for (Program& p : byTexture) {
+                glUseProgram(p.id);
+                glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+                glUniform1i(p.tex, 0);
+            }
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     drawCanvases();
@@ -132,13 +165,12 @@ void UiRenderer::draw(int width, int height, DrawCounter& counter) {
 void UiRenderer::rect(Rect r, Color c, float radius, Fill fill, float amount, const Texture* picture) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     if (fill != Fill::None && amount <= 0) return;
-    glUniform4f(locRect_, r.x, r.y, r.width, r.height);
-    glUniform4f(locColor_, c.r, c.g, c.b, c.a);
-    glUniform1f(locRadius_, std::max(radius, 0.0f));
-    glUniform1i(locFill_, static_cast<int>(fill));
-    glUniform1f(locAmount_, std::clamp(amount, 0.0f, 1.0f));
-    glUniform1i(locTextured_, picture ? 1 : 0);
-    glUniform1i(locFlipV_, 1);
+    const Program& p = use(static_cast<int>(fill), picture != nullptr, radius > 0);
+    glUniform4f(p.rect, r.x, r.y, r.width, r.height);
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    glUniform1f(p.radius, std::max(radius, 0.0f));
+    glUniform1f(p.amount, std::clamp(amount, 0.0f, 1.0f));
+    glUniform1i(p.flipV, 1);
     glBindTexture(GL_TEXTURE_2D, picture ? picture->id : textures_.white().id);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     if (counter_) ++counter_->calls;
@@ -153,15 +185,22 @@ void UiRenderer::text(const std::string& s, Rect r, float pixelSize, Color c, Al
     float w = static_cast<float>(t->texture.width), h = static_cast<float>(t->texture.height);
     float x = align == Align::Left ? r.x : align == Align::Right ? r.x + r.width - w : r.x + (r.width - w) / 2;
     float y = r.y + (r.height - h) / 2;
-    glUniform4f(locRect_, std::round(x), std::round(y), w, h);
-    glUniform4f(locColor_, c.r, c.g, c.b, c.a);
-    glUniform1f(locRadius_, 0);
-    glUniform1i(locFill_, 0);
-    glUniform1i(locTextured_, 1);
-    glUniform1i(locFlipV_, 0);
+    const Program& p = use(0, true, false);
+    glUniform4f(p.rect, std::round(x), std::round(y), w, h);
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    glUniform1i(p.flipV, 0);
     glBindTexture(GL_TEXTURE_2D, t->texture.id);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     if (counter_) ++counter_->calls;
+}
+
+const UiRenderer::Program& UiRenderer::use(int fill, bool textured, bool rounded) {
+    const Program& p = programs_[std::clamp(fill, 0, 2)][textured ? 1 : 0][rounded ? 1 : 0];
+    if (&p != current_) {
+        glUseProgram(p.id);
+        current_ = &p;
+    }
+    return p;
 }
 
 TTF_Font* UiRenderer::font(int px, bool bold) {

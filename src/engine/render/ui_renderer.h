@@ -51,9 +51,16 @@ private:
     TextureCache& textures_;
     std::string fontsDir_;
     std::string error_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-    GLint locRect_ = -1, locScreen_ = -1, locColor_ = -1, locRadius_ = -1, locFill_ = -1, locAmount_ = -1,
-          locTextured_ = -1, locFlipV_ = -1;
+    struct Program {
+        GLuint id = 0;
+        GLint rect = -1, screen = -1, color = -1, radius = -1, amount = -1, flipV = -1, tex = -1;
+    };
+    /// The program for a rectangle of this kind, made current.
+    const Program& use(int fill, bool textured, bool rounded);
+    Program programs_[3][2][2];  // [fill][textured][rounded]
+    const Program* current_ = nullptr;
+    bool ready_ = false;
+    GLuint vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
     DrawCounter* counter_ = nullptr;
     long long frame_ = 0;
