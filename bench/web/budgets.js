@@ -108,6 +108,9 @@ async function drawnFrameTimes(session) {
   await drawn.page.close();
   console.log(`drawn at ${size.join('x')} (844x390 CSS px, ratio 2), SwiftShader, ${times.length} frames driving level 0: ` +
               `p50 ${percentile(times, 0.5).toFixed(1)} ms, p99 ${percentile(times, 0.99).toFixed(1)} ms`);
+  // The game's own view of the same run, the renderer's tier included.
+  const stats = drawn.lines.find(l => l.startsWith('stats:'));
+  if (stats) console.log(`the game's ${stats}`);
 }
 
 // Each part in a browser of its own (a fresh profile): what one part compiled and cached does

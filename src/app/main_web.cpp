@@ -193,6 +193,8 @@ private:
         emscripten_cancel_main_loop();
         syncIfChanged(true);
         int code = runner_.failures() > 0 ? 1 : 0;
+        // As the desktop's --stats prints it (frame times, draw calls, the renderer's tier).
+        if (window_) std::printf("%s\n", window_->stats().c_str());
         std::fflush(stdout);
         std::printf("straddle exit %d\n", code);
         std::fflush(stdout);

@@ -5,6 +5,9 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -169,6 +172,15 @@ SdlWindow::~SdlWindow() {
 
 namespace {
 std::string rendererName() {
+#ifdef __EMSCRIPTEN__
+    // A browser reports "WebKit WebGL" or the like as GL_RENDERER; the rasteriser behind it
+    // (SwiftShader, say) only under the debug extension's unmasked name, where the browser has it.
+    constexpr GLenum kUnmaskedRenderer = 0x9246;
+    emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info");
+    if (const char* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer))) return unmasked;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+#endif
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";
 }
