@@ -105,19 +105,25 @@ def ramp():
     return out
 
 
-def engine():
+def engine_loop(pitch, partials, throb_base, throb_depth, throb_hz, gain):
     # One second that loops seamlessly: every partial completes whole cycles in the loop.
-    length = 1.0
-    n = int(length * RATE)
+    # `partials` are (harmonic, weight); the throb is the cylinders' pulse.
+    n = int(1.0 * RATE)
     out = []
     for i in range(n):
         t = i / RATE
-        base = 2 * math.pi * 48 * t
-        s = math.sin(base) + 0.6 * math.sin(2 * base) + 0.35 * math.sin(3 * base) + 0.2 * math.sin(5 * base)
-        # Cylinder pulses: a gentle throb at 12 Hz.
-        s *= 0.75 + 0.25 * math.sin(2 * math.pi * 12 * t)
-        out.append(0.4 * s)
+        base = 2 * math.pi * pitch * t
+        s = 0
+        for harmonic, weight in partials:
+            s += weight * math.sin(harmonic * base)
+        s *= throb_base + throb_depth * math.sin(2 * math.pi * throb_hz * t)
+        out.append(gain * s)
     return out
+
+
+def engine():
+    # The idle loop: a gentle throb at 12 Hz.
+    return engine_loop(48, [(1, 1), (2, 0.6), (3, 0.35), (5, 0.2)], 0.75, 0.25, 12, 0.4)
 
 
 def button():
@@ -180,17 +186,8 @@ def hydraulic_down():
 
 
 def engine_rev():
-    # The engine at speed: one looping second, higher and rougher than the idle loop.
-    length = 1.0
-    n = int(length * RATE)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        base = 2 * math.pi * 110 * t
-        s = math.sin(base) + 0.7 * math.sin(2 * base) + 0.45 * math.sin(3 * base) + 0.3 * math.sin(4 * base)
-        s *= 0.8 + 0.2 * math.sin(2 * math.pi * 28 * t)
-        out.append(0.35 * s)
-    return out
+    # The engine at speed: higher and rougher than the idle loop.
+    return engine_loop(110, [(1, 1), (2, 0.7), (3, 0.45), (4, 0.3)], 0.8, 0.2, 28, 0.35)
 
 
 def music():
