@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "tests", "scenarios"))
 
 import gameplay  # noqa: E402
+import scenarios  # noqa: E402
 
 STEP = 15            # frames per decision (a quarter second)
 SAMPLE = 9           # frame within a step where the speed is sampled from
@@ -98,13 +99,7 @@ class Game:
 
     def preamble(self):
         n = self.level
-        return [
-            "seconds 3.5",
-            "expect-scene 1",
-            "set-int level_numberUnlock %d" % n,
-            "load LevelSelection_A22",
-            "frames 3",
-            "expect-active LevelLock%d false" % n,
+        return scenarios.to_level_screen(n) + [
             "click \"Level %d\"" % n,
             "frames 13",
             "expect-active MissionDialog true",

@@ -34,10 +34,9 @@ def drive_in(vehicle, bay, seconds=4, final=False):
     ]
 
 
-def level_script(n):
-    lines = [
-        "# Level %d (%s) from the level screen to the next entry unlocked." % (n, NAMES[n]),
-        "# the start-up scene hands over to the main menu first",
+def to_level_screen(n):
+    # past the start-up scene, with level n unlocked, on the level screen
+    return [
         "seconds 3.5",
         "expect-scene 1",
         "set-int level_numberUnlock %d" % n,
@@ -45,6 +44,13 @@ def level_script(n):
         "frames 3",
         "expect-active LevelLock%d false" % n,
     ]
+
+
+def level_script(n):
+    lines = [
+        "# Level %d (%s) from the level screen to the next entry unlocked." % (n, NAMES[n]),
+        "# the start-up scene hands over to the main menu first",
+    ] + to_level_screen(n)
     if n < 13:
         lines.append("expect-active LevelLock%d true" % (n + 1))
     lines += [
