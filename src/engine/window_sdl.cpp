@@ -184,7 +184,6 @@ std::string rendererName() {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";
 }
-bool softwareRenderer() { return render::isSoftwareRenderer(rendererName()); }
 }  // namespace
 
 bool SdlWindow::init(const WindowOptions& o, std::string& error) {
@@ -223,8 +222,11 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         return false;
     }
+    // Read once: a context made again below is on the same renderer.
+    renderer_ = rendererName();
+    const bool software = render::isSoftwareRenderer(renderer_);
     // A software rasteriser pays for every sample: unless asked for, it draws without them.
-    if (!msaa && samples > 0 && softwareRenderer()) {
+    if (!msaa && samples > 0 && software) {
         SDL_GL_DeleteContext(gl_);
         SDL_DestroyWindow(window_);
         gl_ = nullptr;
@@ -236,7 +238,7 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     }
     // A software rasteriser presents without waiting for the display: its frames are paced by
     // sleeping. Elsewhere the swap waits, unless the first swaps show that it does not.
-    pacer_.setVsyncAsked(SDL_GL_SetSwapInterval(1) == 0 && !softwareRenderer());
+    pacer_.setVsyncAsked(SDL_GL_SetSwapInterval(1) == 0 && !software);
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24)
         displayPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mode.refresh_rate));
@@ -251,7 +253,6 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     scene_ = std::make_unique<render::SceneRenderer>(*textures_);
     if (!scene_->error().empty()) { error = "renderer: " + scene_->error(); return false; }
     antialias_ = std::make_unique<render::Antialias>();
-    renderer_ = rendererName();
     const char* quality = std::getenv("STRADDLE_QUALITY");
     forcedQuality_ = quality ? quality : "";
     // Built for the tier the renderer gets, so that the first frame does not build them again;
