@@ -49,6 +49,8 @@ set(web_link ${web_opt} ${web_eh}
   # SDL2's audio and timers call these library helpers from its JavaScript.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The notices of the work the wasm carries travel with it, as their terms ask.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/third-party.md@/assets/third-party.md"
   "SHELL:--exclude-file *.py" "SHELL:--exclude-file */tools/*")
 
 add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp)

@@ -8,7 +8,7 @@
 // Every operation keeps the order of the library's own, in double where it works in double.
 // The algorithms are the published ones that library uses: sine and cosine after Arm's
 // optimized routines (MIT or Apache-2.0), the arctangents and the arc cosine after fdlibm (Sun's
-// free-use notice), the arc sine's polynomial after Cephes.
+// free-use notice), the arc sine's polynomial after Cephes; their notices are in docs/third-party.md.
 
 namespace straddle::float_math {
 
