@@ -37,6 +37,19 @@ list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "(fuzz_entries|background_job|share
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/state/*.cpp src/gameplay/*.cpp src/car/*.cpp src/objectives/*.cpp src/menus/*.cpp src/ads/*.cpp)
 
+# The data package is packed from a staged copy of assets/ (web/pack_assets.js: the JSON
+# without its indentation, the scene tools left out). The link waits on the copy, so a changed
+# asset is packed again; a preloaded folder alone is no dependency of the link.
+find_program(NODE_EXECUTABLE node REQUIRED)
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(web_assets ${CMAKE_BINARY_DIR}/assets)
+set(web_assets_stamp ${CMAKE_BINARY_DIR}/assets.stamp)
+add_custom_command(OUTPUT ${web_assets_stamp}
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/pack_assets.js ${CMAKE_SOURCE_DIR}/assets ${web_assets} ${web_assets_stamp}
+  DEPENDS ${WEB_ASSET_FILES} ${CMAKE_SOURCE_DIR}/web/pack_assets.js
+  COMMENT "staging the assets for the data package")
+add_custom_target(straddle_web_assets DEPENDS ${web_assets_stamp})
+
 # Exceptions stay on: a failing call-in is reported and the game goes on, as on the desktop.
 set(web_compile ${web_opt} ${web_eh} -Wall -Wextra -Wno-unused-parameter)
 set(web_link ${web_opt} ${web_eh}
@@ -48,10 +61,10 @@ set(web_link ${web_opt} ${web_eh}
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
   # SDL2's audio and timers call these library helpers from its JavaScript.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${web_assets}@/assets"
   # The notices of the work the wasm carries travel with it, as their terms ask.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/third-party.md@/assets/third-party.md"
-  "SHELL:--exclude-file *.py" "SHELL:--exclude-file */tools/*")
+)
 
 add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp)
 set_target_properties(straddle_web PROPERTIES OUTPUT_NAME straddle SUFFIX ".js"
@@ -61,6 +74,8 @@ target_compile_definitions(straddle_web PRIVATE STRADDLE_SOURCE_ASSETS="/assets"
 target_compile_options(straddle_web PRIVATE ${web_compile})
 target_link_options(straddle_web PRIVATE ${web_link})
 target_link_libraries(straddle_web PRIVATE ${web_libs})
+add_dependencies(straddle_web straddle_web_assets)
+set_property(TARGET straddle_web APPEND PROPERTY LINK_DEPENDS ${web_assets_stamp} ${CMAKE_SOURCE_DIR}/docs/third-party.md)
 
 # The page and its script go beside the game's files.
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
