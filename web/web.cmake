@@ -61,6 +61,9 @@ set(web_link ${web_opt} ${web_eh}
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
   # SDL2's audio and timers call these library helpers from its JavaScript.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
+  # Numbers are read through engine/short_decimal_web.cpp first (the C library's reader does
+  # long-double arithmetic in software).
+  -Wl,--wrap=strtod
   "SHELL:--preload-file ${web_assets}@/assets"
   # The notices of the work the wasm carries travel with it, as their terms ask.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/third-party.md@/assets/third-party.md"

@@ -27,9 +27,9 @@ function sizes() {
   console.log(`first screen: ${(raw / 1048576).toFixed(2)} MB, gzipped ${(gz / 1048576).toFixed(2)} MB (budget 8 MB)`);
 }
 
-function nativeCpuSeconds(binary) {
+function nativeCpuSeconds(binary, script = level0) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-bench-'));
-  const t = spawnSync('bash', ['-c', `TIMEFORMAT='%U %S'; time "${binary}" --headless --script "${level0}" --data-dir "${data}" >/dev/null`],
+  const t = spawnSync('bash', ['-c', `TIMEFORMAT='%U %S'; time "${binary}" --headless --script "${script}" --data-dir "${data}" >/dev/null`],
     { encoding: 'utf8' });
   fs.rmSync(data, { recursive: true, force: true });
   const [user, sys] = t.stderr.trim().split('\n').pop().split(' ').map(Number);
@@ -83,13 +83,57 @@ async function headlessRate(session, binary, runs) {
   const browserRate = median(rates);
   console.log(`browser headless: ${frames} frames, ${browserRate.toFixed(0)} frames per CPU second ` +
               `(median of ${runs}: ${rates.map(r => r.toFixed(0)).join(', ')})`);
-  if (!binary) return;
+  if (!binary) return frames;
   const cpus = [];
   for (let i = 0; i < runs; i++) cpus.push(nativeCpuSeconds(binary));
   const nativeRate = frames / median(cpus);
   console.log(`native headless: ${frames} frames in ${median(cpus).toFixed(3)} CPU s, ${nativeRate.toFixed(0)} frames per CPU second ` +
               `(median of ${runs}); browser/native ${(browserRate / nativeRate).toFixed(2)} (budget at least 0.5), ` +
               `first run alone ${(rates[0] / nativeRate).toFixed(2)}`);
+  return frames;
+}
+
+// A first visit past its warm-up: level 0 driven three times in one new tab (a fresh profile),
+// the rate of the last two drives against the native build's for the same frames. The first
+// drive compiles the code it calls on the spot; the figure says how fast a first-time player's
+// game runs once that is done, and the first drive's own rate what the warm-up costs.
+const drives = 3;
+function repeatedDrive(dir) {
+  const once = fs.readFileSync(level0, 'utf8');
+  // The later drives start on the level screen the previous one ended on.
+  const again = once.split('\n').filter(l => !/^(seconds|expect-scene 1)\b/.test(l)).join('\n');
+  const file = path.join(dir, 'level_00_three_drives.txt');
+  fs.writeFileSync(file, [once, ...Array(drives - 1).fill(again)].join('\n'));
+  return file;
+}
+
+async function firstVisitSteady(binary, oneDrive) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-drives-'));
+  try {
+    const script = repeatedDrive(dir);
+    const session = await web.launch([], { '/bench-scripts': dir });
+    let first, last;
+    try {
+      const { page, lines } = await web.openPage(session, `headless=1&script=bench-scripts/${path.basename(script)}`);
+      await page.waitForFunction(n => window.straddle.frames >= n, { polling: 1, timeout: 600000 }, oneDrive);
+      first = await page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
+      await web.exitCode(page, lines);
+      last = await page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
+    } finally {
+      await session.close();
+    }
+    const browserFirst = first.frames / (first.ms / 1000);
+    const browserLater = (last.frames - first.frames) / ((last.ms - first.ms) / 1000);
+    console.log(`first visit, ${drives} drives in one tab: the first drive ${browserFirst.toFixed(0)} frames per CPU second, ` +
+                `the later ${last.frames - first.frames} frames ${browserLater.toFixed(0)}`);
+    if (!binary) return;
+    const cpu = s => median([0, 1, 2, 3, 4].map(() => nativeCpuSeconds(binary, s)));
+    const nativeLater = (last.frames - oneDrive) / (cpu(script) - cpu(level0));
+    console.log(`native, the later drives: ${nativeLater.toFixed(0)} frames per CPU second; first visit after its first drive ` +
+                `${(browserLater / nativeLater).toFixed(2)} of the native rate (budget at least 0.5)`);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // Frame times while driving level 0 in a drawn page at pixel ratio 2.
@@ -118,7 +162,7 @@ async function drawnFrameTimes(session) {
 async function inFreshBrowser(part) {
   const session = await web.launch();
   try {
-    await part(session);
+    return await part(session);
   } finally {
     await session.close();
   }
@@ -129,7 +173,10 @@ async function main() {
   const want = part => !o.only || o.only === part;
   if (want('sizes')) sizes();
   if (want('first')) await inFreshBrowser(firstFrame);
-  if (want('rate')) await inFreshBrowser(session => headlessRate(session, o.binary, o.runs));
+  if (want('rate')) {
+    const oneDrive = await inFreshBrowser(session => headlessRate(session, o.binary, o.runs));
+    await firstVisitSteady(o.binary, oneDrive);
+  }
   if (want('drawn')) await inFreshBrowser(drawnFrameTimes);
 }
 

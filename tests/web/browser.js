@@ -37,7 +37,7 @@ function requirements() {
 // A phone held sideways: touch, about 844x390 CSS pixels, three device pixels to one.
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
-async function launch(extraArgs = []) {
+async function launch(extraArgs = [], mounts = {}) {
   const { puppeteer, chromium } = requirements();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -50,7 +50,7 @@ async function launch(extraArgs = []) {
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
     protocolTimeout: 600000 });
   const server = await serve(site, { port: 0, mounts: { '/scenarios': path.join(repo, 'tests/scenarios'),
-                                                      '/web-fixtures': path.join(__dirname, 'fixtures') } });
+                                                      '/web-fixtures': path.join(__dirname, 'fixtures'), ...mounts } });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     browser, base,
