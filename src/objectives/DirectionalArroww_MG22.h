@@ -16,6 +16,15 @@ class DirectionalArroww_MG22 : public Component {
 
     void onStart() override;
     void onUpdate() override;
+
+private:
+    /// What the last turn was computed from: while neither transform has changed since (a
+    /// parent's move counts too), turning again would give the same rotation.
+    const GameObject* turned_ = nullptr;
+    const GameObject* facing_ = nullptr;
+    unsigned turnedChanges_ = 0, facingChanges_ = 0;
+
+    bool aimedAlready() const;
 };
 
 }  // namespace straddle
