@@ -25,8 +25,10 @@ template <class C> void releaseNegative(C& c) { c.right = false; zero(c); }
 /// Touches that begin or end inside a half act like its button; the rectangles are measured
 /// from the top left, touches arrive from the bottom left.
 template <class C> void readTouches(C& c) {
+    std::span<const Touch> touches = Input::touches();
+    if (touches.empty()) return;
     float height = static_cast<float>(Input::screenHeight());
-    for (const Touch& t : Input::touches()) {
+    for (const Touch& t : touches) {
         Vec2 p{t.position.x, height - t.position.y};
         if (t.phase == TouchPhase::Began) {
             if (c.LeftRect.contains(p)) pressNegative(c);
@@ -61,6 +63,7 @@ template <class C> bool positiveHeld(const C& c) {
 }
 
 template <class C> void readKeys(C& c) {
+    if (!Input::anyDownOrUp()) return;  // nothing pressed or let go: the halves stay as they are
     bool negativeDown = Input::keyDown(c.negativeKey) || Input::keyDown(c.alternateNegativeKey) ||
                         Input::padDown(c.negativePadButton);
     bool positiveDown = Input::keyDown(c.positiveKey) || Input::keyDown(c.alternatePositiveKey) ||

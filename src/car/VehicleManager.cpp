@@ -38,9 +38,6 @@ STRADDLE_REGISTER(VehicleManager) {
 
 namespace {
 
-constexpr const char* kPreviousPlayer = "PreviousPlayer";
-constexpr const char* kSelectedPlayer = "SelectedPlayer";
-
 void setEnabledIfPresent(Component* c, bool enabled) {
     if (c) c->setEnabled(enabled);
 }
@@ -90,6 +87,7 @@ void VehicleManager::onStart() {
 
 void VehicleManager::onUpdate() {
     ActivateOtherVehicle();
+    if (!Input::anyDownOrUp()) return;
     bool debug = App::debugKeys();
     if (Input::keyDown(debug ? kKitPreviousKey : previousVehicleKey)) SelectPreviousVehicle();
     if (Input::keyDown(debug ? kKitNextKey : nextVehicleKey) ||
@@ -111,8 +109,8 @@ void VehicleManager::disableOtherModeInput() {
 // ---- hand-over ----
 
 void VehicleManager::ActivateOtherVehicle() {
-    int prev = Settings::getInt(kPreviousPlayer, 0);
-    int sel = Settings::getInt(kSelectedPlayer, 0);
+    int prev = previousPlayer_.get();
+    int sel = selectedPlayer_.get();
     if (sel > kMaxSwitchIndex || sel == prev) return;
     Settings::setInt(kPreviousPlayer, sel);
     if (!carAt(sel)) {

@@ -11,6 +11,7 @@
 #include "platform/field.h"
 #include "platform/input.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 
 namespace straddle {
 
@@ -76,6 +77,12 @@ class VehicleManager : public Component {
     void SetupVehicleComponents(VehicleController* vehicle, bool enabled);
 
 private:
+    static constexpr const char* kPreviousPlayer = "PreviousPlayer";
+    static constexpr const char* kSelectedPlayer = "SelectedPlayer";
+    /// Read every frame for the hand-over; looked up again only after a settings write.
+    Settings::IntReader previousPlayer_{kPreviousPlayer, 0};
+    Settings::IntReader selectedPlayer_{kSelectedPlayer, 0};
+
     void takeCommonComponents();
     void disableOtherModeInput();
     void aimCamera(VehicleController& vehicle);

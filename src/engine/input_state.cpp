@@ -81,6 +81,9 @@ void InputState::beginFrame() {
         padInUse_ = true;
     }
     padQueue_.clear();
+    auto anySet = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
+    anyDownOrUp_ = anySet(downThisFrame_) || anySet(upThisFrame_) || anySet(padDownThisFrame_) ||
+                   anySet(padUpThisFrame_);
 
     // Touches that ended last frame are gone; the rest become stationary.
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Held& h) { return h.ended; }),
@@ -159,6 +162,7 @@ namespace Input {
 bool keyDown(Key k) { auto* s = state(); return s && s->keyDown(k); }
 bool keyUp(Key k) { auto* s = state(); return s && s->keyUp(k); }
 bool keyHeld(Key k) { auto* s = state(); return s && s->keyHeld(k); }
+bool anyDownOrUp() { auto* s = state(); return s && s->anyDownOrUp(); }
 std::span<const Touch> touches() {
     auto* s = state();
     if (!s) return {};

@@ -33,6 +33,7 @@ public:
     bool keyDown(Key k) const { return downThisFrame_[index(k)]; }
     bool keyUp(Key k) const { return upThisFrame_[index(k)]; }
     bool keyHeld(Key k) const { return held_[index(k)]; }
+    bool anyDownOrUp() const { return anyDownOrUp_; }
     const std::vector<Touch>& touches() const { return touches_; }
     float axis(std::string_view name) const;
     bool padDown(PadButton b) const { return padDownThisFrame_[padIndex(b)]; }
@@ -65,6 +66,7 @@ private:
     std::array<bool, kPadButtons> padHeld_{}, padDownThisFrame_{}, padUpThisFrame_{};
     std::array<float, kPadAxes> padAxes_{};
     bool padInUse_ = false, touchScreen_ = false;
+    bool anyDownOrUp_ = false;  ///< some edge above is set this frame
     std::vector<Touch> touches_;
     struct Held { int id; Vec2 point; bool fresh; bool ended; };
     std::vector<Held> pointers_;

@@ -197,8 +197,6 @@ Transform& Component::transform() const { return object_->transform(); }
 
 std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "?"; }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
-
 void Component::setEnabledSilently(bool enabled) {
     enabled_ = enabled;
     if (object_) object_->makeupChanged();

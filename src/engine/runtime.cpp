@@ -19,8 +19,6 @@
 namespace straddle {
 
 namespace {
-Runtime* g_current = nullptr;
-
 double profileClock() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -69,8 +67,8 @@ GameObject* Scene::byId(std::string_view id) const {
 // ---- Runtime ----
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-    assert(!g_current && "only one runtime at a time");
-    g_current = this;
+    assert(!current_ && "only one runtime at a time");
+    current_ = this;
     answers_.setFixedTiming(options_.headless || options_.scripted);
 }
 
@@ -79,10 +77,8 @@ Runtime::~Runtime() {
     scheduler_.clear(false);
     for (auto& o : persistent_) o.reset();
     persistent_.clear();
-    g_current = nullptr;
+    current_ = nullptr;
 }
-
-Runtime* Runtime::current() { return g_current; }
 
 std::vector<std::string> Runtime::scanBuild() {
     std::vector<std::string> errors;

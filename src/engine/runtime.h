@@ -61,8 +61,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The runtime the platform functions use; null when none exists.
-    static Runtime* current();
+    /// The runtime the platform functions use; null when none exists. Inline: every key, pad
+    /// and clock read of every behaviour asks for it, dozens of times a frame.
+    static Runtime* current() { return current_; }
 
     const RuntimeOptions& options() const { return options_; }
     void setDebugKeys(bool on) { options_.debugKeys = on; }
@@ -142,6 +143,7 @@ public:
     std::function<void()> beforeSceneUnload;
 
 private:
+    static inline Runtime* current_ = nullptr;
     void runPhysicsSteps();
     void runStarts();
     void runUpdates(bool late);

@@ -14,6 +14,7 @@ namespace straddle {
 
 namespace {
 SettingsStore* g_store = nullptr;
+std::uint64_t g_generation = 1;  // readers start at 0, so their first read looks the key up
 constexpr int kInt = 0, kFloat = 1, kString = 2;
 constexpr int kSkippedRowsLogged = 10;  // a file full of strange rows gets a count, not a line each
 }  // namespace
@@ -22,6 +23,7 @@ SettingsStore* SettingsStore::current() { return g_store; }
 
 SettingsStore::SettingsStore(const std::string& dataDir) {
     g_store = this;
+    ++g_generation;
     if (dataDir.empty()) return;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -90,6 +92,7 @@ bool SettingsStore::readWithoutWriting(const std::string& path) {
 SettingsStore::~SettingsStore() {
     closeDb();
     if (g_store == this) g_store = nullptr;
+    ++g_generation;
 }
 
 int SettingsStore::prepareWrites() {
@@ -236,6 +239,7 @@ const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
 
 void SettingsStore::write(const std::string& key, Value value) {
     values_[key] = value;
+    ++g_generation;
     if (!db_) return;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -257,6 +261,7 @@ void SettingsStore::write(const std::string& key, Value value) {
 
 void SettingsStore::remove(const std::string& key) {
     values_.erase(key);
+    ++g_generation;
     if (!db_) return;
     sqlite3_reset(delete_);
     sqlite3_bind_text(delete_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -290,6 +295,7 @@ void setString(std::string_view key, std::string_view value) { store(key, std::s
 void remove(std::string_view key) {
     if (SettingsStore* s = SettingsStore::current()) s->remove(std::string(key));
 }
+std::uint64_t generation() { return g_generation; }
 bool has(std::string_view key) {
     SettingsStore* s = SettingsStore::current();
     return s && s->find(key);

@@ -103,7 +103,7 @@ void ButtonShortcut::onUpdate() {
     bool shown = !onlyWhileShown || onlyWhileShown->activeInHierarchy();
     bool gateOpen = shown && (!onlyWhileShown || wasShown_);
     wasShown_ = shown;
-    if (!gateOpen) return;
+    if (!gateOpen || !Input::anyDownOrUp()) return;
     bool pressed = false;
     for (Key k : keys) pressed = pressed || Input::keyDown(k);
     for (PadButton p : padButtons) pressed = pressed || Input::padDown(p);
@@ -125,10 +125,12 @@ void MenuFocus::onDisable() {
 
 namespace {
 Direction padDirection(Vec2& lastStick) {
-    if (Input::padDown(PadButton::DpadUp)) return Direction::Up;
-    if (Input::padDown(PadButton::DpadDown)) return Direction::Down;
-    if (Input::padDown(PadButton::DpadLeft)) return Direction::Left;
-    if (Input::padDown(PadButton::DpadRight)) return Direction::Right;
+    if (Input::anyDownOrUp()) {
+        if (Input::padDown(PadButton::DpadUp)) return Direction::Up;
+        if (Input::padDown(PadButton::DpadDown)) return Direction::Down;
+        if (Input::padDown(PadButton::DpadLeft)) return Direction::Left;
+        if (Input::padDown(PadButton::DpadRight)) return Direction::Right;
+    }
     // The stick moves one step each time it is pushed past half way.
     Vec2 s{Input::padAxis(PadAxis::LeftX), Input::padAxis(PadAxis::LeftY)};
     Direction d = Direction::None;
@@ -143,7 +145,7 @@ Direction padDirection(Vec2& lastStick) {
 
 namespace {
 Direction keyDirection(bool arrowKeys) {
-    if (!arrowKeys) return Direction::None;
+    if (!arrowKeys || !Input::anyDownOrUp()) return Direction::None;
     if (Input::keyDown(Key::Up)) return Direction::Up;
     if (Input::keyDown(Key::Down)) return Direction::Down;
     if (Input::keyDown(Key::Left)) return Direction::Left;

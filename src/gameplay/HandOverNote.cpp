@@ -18,7 +18,7 @@ void HandOverNote::onStart() {
 }
 
 void HandOverNote::onUpdate() {
-    int now = Settings::getInt(keys::kSelectedPlayer, 0);
+    int now = selectedNow_.get();
     if (now == selected_ + 1) {
         std::string text = "Car " + std::to_string(now) + " parked \xE2\x80\x94 now car " + std::to_string(now + 1);
         if (noteText) noteText->text = text;  // U+2014 above

@@ -5,7 +5,9 @@
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
+#include "state/keys.h"
 
 namespace straddle {
 
@@ -20,6 +22,7 @@ class HandOverNote : public Component {
 
 private:
     int selected_ = 0;
+    Settings::IntReader selectedNow_{keys::kSelectedPlayer, 0};
     float shownFor_ = -1;  ///< < 0: hidden
 };
 

@@ -55,9 +55,11 @@ void CharterScript_A22::move() {
     Vec3 goal = waypoint.transform().position();
     Transform& t = transform();
     t.setPosition(moveTowards(t.position(), goal, speed * Time::delta()));
-    t.lookAt({goal.x, t.position().y, goal.z});
+    // Read once: turning leaves the place as it is, so a second read would only recompute it.
+    Vec3 now = t.position();
+    t.lookAt({goal.x, now.y, goal.z});
 
-    bool arrived = distance(t.position(), goal) < kArrivedWithin;
+    bool arrived = distance(now, goal) < kArrivedWithin;
     int last = static_cast<int>(Targets.size()) - 1;
     if (arrived && !isComplete) {
         if (counter == last) isComplete = true;

@@ -59,8 +59,9 @@ public:
     void setEnabled(bool enabled);
     void enable() { setEnabled(true); }
     void disable() { setEnabled(false); }
-    /// Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    /// Enabled and on an object that is active in the hierarchy. Defined in platform/object.h
+    /// (inline: the frame loop asks it of every started component, every frame).
+    inline bool isActiveAndEnabled() const;
 
     /// Starts a timed sequence under a name (names are for diagnostics; several may share one).
     void startSequence(std::string_view name, Sequence sequence);

@@ -33,6 +33,9 @@ bool keyDown(Key key);
 bool keyUp(Key key);
 /// The key is held.
 bool keyHeld(Key key);
+/// Some key or controller button went down or up this frame. When none did, every keyDown,
+/// keyUp, padDown and padUp of the frame reads false: one question instead of a dozen.
+bool anyDownOrUp();
 /// Current touches (a held left mouse button counts as touch 0).
 std::span<const Touch> touches();
 /// Named axis: "Horizontal" and "Vertical" in -1..1 (arrow keys, controller stick and pedals),

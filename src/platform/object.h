@@ -169,6 +169,8 @@ private:
 
 namespace straddle {
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
 template <class T> T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;

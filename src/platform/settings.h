@@ -20,4 +20,29 @@ void setString(std::string_view key, std::string_view value);
 void remove(std::string_view key);
 bool has(std::string_view key);
 
+/// Moves on every write and removal and whenever a store opens or closes; while it stands
+/// still, every read gives what it gave before. Never 0.
+std::uint64_t generation();
+
+/// A saved int that a behaviour reads every frame: looked up again only after the generation
+/// moved, so a write anywhere is seen at the next read. The key must outlive the reader (a
+/// literal or one of state/keys.h).
+class IntReader {
+public:
+    IntReader(std::string_view key, std::int32_t fallback = 0) : key_(key), fallback_(fallback) {}
+    std::int32_t get() {
+        if (seen_ != generation()) {
+            value_ = getInt(key_, fallback_);
+            seen_ = generation();
+        }
+        return value_;
+    }
+
+private:
+    std::string_view key_;
+    std::int32_t fallback_;
+    std::int32_t value_ = 0;
+    std::uint64_t seen_ = 0;  ///< 0: never read
+};
+
 }  // namespace straddle::Settings

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -41,6 +43,35 @@ TEST(SettingsStore, MissingKeysAndOtherKindsReadAsTheCallersDefault) {
     EXPECT_EQ(Settings::getFloat("MissionOpen", 1.5f), 1.5f);
     EXPECT_EQ(Settings::getString("MissionOpen"), "7");
     EXPECT_EQ(Settings::getString("level_number", "dflt"), "dflt");
+}
+
+TEST(SettingsStore, AReaderSeesEveryChangeAtItsNextRead) {
+    struct Case {
+        const char* what;
+        std::function<void(std::optional<SettingsStore>& store, std::optional<SettingsStore>& another)> change;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing written", [](auto&, auto&) {}, 5},
+        {"the key written", [](auto&, auto&) { Settings::setInt("Cash", 7); }, 7},
+        {"another key written", [](auto&, auto&) { Settings::setInt("Coins", 7); }, 5},
+        {"the key written as a text", [](auto&, auto&) { Settings::setString("Cash", "7"); }, -1},
+        {"the key written as a float", [](auto&, auto&) { Settings::setFloat("Cash", 7); }, -1},
+        {"the key removed", [](auto&, auto&) { Settings::remove("Cash"); }, -1},
+        {"another store opened", [](auto&, auto& another) { another.emplace(""); }, -1},
+        {"the store closed", [](auto& store, auto&) { store.reset(); }, -1},
+        {"written straight into the store", [](auto& store, auto&) { store->write("Cash", 9); }, 9},
+    };
+    for (const Case& c : cases) {
+        std::optional<SettingsStore> store(std::in_place, "");
+        std::optional<SettingsStore> another;
+        Settings::setInt("Cash", 5);
+        Settings::IntReader cash("Cash", -1);
+        EXPECT_EQ(cash.get(), 5) << c.what;
+        c.change(store, another);
+        EXPECT_EQ(cash.get(), c.expected) << c.what;
+        EXPECT_EQ(cash.get(), Settings::getInt("Cash", -1)) << c.what;
+    }
 }
 
 TEST(SettingsStore, KeysAreCaseSensitive) {

@@ -1,4 +1,6 @@
 // The checkpoint route through real triggers, and the small pointer behaviours.
+#include <functional>
+
 #include "objectives/ArrowScript_MG22.h"
 #include "objectives/Carposeeee_MG22.h"
 #include "objectives/DirectionalArroww_MG22.h"
@@ -197,6 +199,40 @@ TEST_F(ObjectivesTest, TheGuidanceArrowWaitsForATarget) {
     frames(3);
     EXPECT_NEAR(object("Arrow").transform().eulerAngles().y, 30, 1e-3);
     EXPECT_FALSE(LogSink::get().errorCount());
+}
+
+TEST_F(ObjectivesTest, TheGuidanceArrowTurnsAtTheNextFrameAfterAnythingItAimsByChanges) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the target moves", [this] { object("Target").transform().setPosition({-8, 0, 4}); }},
+        {"the arrow moves", [this] { object("Arrow").transform().setPosition({12, 0, 0}); }},
+        {"the arrow is put back where it was",
+         [this] { object("Arrow").transform().setPosition(object("Arrow").transform().position()); }},
+        {"its mount turns under it", [this] { object("Mount").transform().setEulerAngles({0, 40, 0}); }},
+        {"something else turns it", [this] { object("Arrow").transform().setEulerAngles({0, -70, 0}); }},
+        {"the route names another target",
+         [this] { component<DirectionalArroww_MG22>("Arrow").target = &object("Other"); }},
+    };
+    for (const Case& c : cases) {
+        loadObjects(R"([
+          {"id": "m", "name": "Mount", "position": [2, 0, 0], "children": [
+             {"id": "a", "name": "Arrow", "components": [{"type": "DirectionalArroww_MG22", "target": "#t"}]}]},
+          {"id": "t", "name": "Target", "position": [2, 0, 10]},
+          {"id": "o", "name": "Other", "position": [-5, 0, -5]}])");
+        frames(2);
+        c.change();
+        frames(1);
+        auto& arrow = component<DirectionalArroww_MG22>("Arrow");
+        Vec3 want = (arrow.target->transform().position() - object("Arrow").transform().position()).normalized();
+        Vec3 forward = object("Arrow").transform().forward();
+        EXPECT_NEAR(forward.x, want.x, 1e-4) << c.what;
+        EXPECT_NEAR(forward.y, want.y, 1e-4) << c.what;
+        EXPECT_NEAR(forward.z, want.z, 1e-4) << c.what;
+    }
 }
 
 TEST_F(ObjectivesTest, TheCarrierPinsItsCarWhileEnabled) {
