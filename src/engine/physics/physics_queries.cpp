@@ -1,11 +1,91 @@
-// Questions about the world that are not ray casts: what a small sphere overlaps. The camera
-// keeps itself out of solid things with ray casts; tests ask this to prove that it did.
+// Questions about the world: the first solid thing along a ray, the clearance a viewer has
+// towards a point, and what a small sphere overlaps. The camera keeps itself out of solid things
+// with its clearance ray; tests ask the overlap to prove that it did.
 #include <algorithm>
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_query.h"
 #include "platform/object.h"
 
 namespace straddle {
+
+class PhysicsWorld::RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction < m_closestHitFraction)
+            childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int childIndex = -1;
+};
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
+    hit = {};
+    Vec3 dir = direction.normalized();
+    if (dir.length() < 0.5f || !(reach > 0)) return false;
+    flushForQuery();
+    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    RayCallback cb(from, to);
+    closestRayTest(*dynamics_, from, to, cb);
+    return hitFrom(cb, reach, hit);
+}
+
+bool PhysicsWorld::hitFrom(const RayCallback& cb, float reach, RaycastHit& hit) const {
+    if (!cb.hasHit()) return false;
+    Collider* c = colliderOf(cb.m_collisionObject, cb.childIndex);
+    if (!c) return false;
+    hit.collider = c;
+    hit.object = &c->gameObject();
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * reach;
+    return true;
+}
+
+bool PhysicsWorld::clearanceRaycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
+    hit = {};
+    Vec3 dir = direction.normalized();
+    if (dir.length() < 0.5f || !(reach > 0)) return false;
+    flushForQuery();
+    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    RayCallback cb(from, to);
+    RayCandidates rays(from, to, cb);
+    const std::vector<const btCollisionObject*>& statics = staticsNear(from, to).objects();
+    // The objects the broadphase's walk would come to, in its order of sets: the moving set
+    // before the resting one (where bodies asleep go too), so that of two hits at the very same
+    // fraction across the sets the same one is kept.
+    auto test = [&](const btCollisionObject& object, bool resting) {
+        const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        bool inRestingSet = static_cast<const btDbvtProxy&>(proxy).stage == btDbvtBroadphase::STAGECOUNT;
+        if (inRestingSet == resting && rays.reaches(proxy)) rays.process(&proxy);
+    };
+    for (bool resting : {false, true}) {
+        for (RigidBody::Native* b : bodies_) test(*b->rigid, resting);
+        for (const btCollisionObject* s : statics) test(*s, resting);
+    }
+    return hitFrom(cb, reach, hit);
+}
+
+const NearbyStatics& PhysicsWorld::staticsNear(const btVector3& from, const btVector3& to) {
+    // Most often the same as last time; else the other, else the other is gathered anew.
+    if (nearby_[lastNearby_].covers(from, to, staticsGeneration_)) return nearby_[lastNearby_];
+    lastNearby_ ^= 1;
+    NearbyStatics& n = nearby_[lastNearby_];
+    if (n.covers(from, to, staticsGeneration_)) return n;
+    n.gatherAround(from, to, staticsGeneration_);
+    for (Collider::Native* c : standalone_)
+        if (c->role == ColliderRole::Static) n.offer(*c->object);
+    return n;
+}
 
 namespace {
 
@@ -36,7 +116,7 @@ private:
 }  // namespace
 
 std::vector<Collider*> PhysicsWorld::solidsAt(Vec3 centre, float radius) {
-    flush();
+    flushForQuery();
     btSphereShape sphere(std::max(radius, 0.001f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -63,10 +143,12 @@ float clearDistance(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap
     float reach = way.length();
     if (reach < 1e-4f) return reach;
     Vec3 dir = way * (1.0f / reach);
+    PhysicsWorld* world = PhysicsWorld::existing();
+    if (!world) return reach;
     float travelled = 0;
     RaycastHit hit;
     for (int tries = 0; tries < 8 && travelled < reach; ++tries) {
-        if (!raycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
+        if (!world->clearanceRaycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
         if (!isWithin(hit.object, lookThrough)) return std::max(travelled + hit.distance - gap, 0.0f);
         travelled += hit.distance + 0.01f;
     }
