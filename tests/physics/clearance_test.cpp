@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/physics/physics_world.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "support/runtime_fixture.h"
@@ -24,6 +25,7 @@ const char* kScene = R"([
      {"id": "body", "name": "CarBody", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
      {"id": "spoiler", "name": "Spoiler", "position": [0, 1, -3], "components": [{"type": "BoxCollider", "size": [1, 1, 0.5]}]}]},
   {"id": "wall", "name": "Wall", "position": [0, 1, -12], "components": [{"type": "BoxCollider", "size": [10, 10, 1]}]},
+  {"id": "side", "name": "Side", "position": [-30, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 4]}]},
   {"id": "far", "name": "FarWall", "position": [40, 1, -12], "components": [{"type": "BoxCollider", "size": [10, 10, 1]}]},
   {"id": "post", "name": "Post", "position": [0, 1, -5], "components": [{"type": "BoxCollider", "enabled": false}]},
   {"id": "gate", "name": "Gate", "position": [30, 0, 0],
@@ -48,6 +50,10 @@ float castByCast(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap) {
         travelled += hit.distance + 0.01f;
     }
     return reach;
+}
+
+bool inRestingSet(const btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT;
 }
 
 class Clearance : public RuntimeTest {
@@ -101,7 +107,22 @@ TEST_F(Clearance, EveryChangeAfterAQueryShowsInTheNext) {
          5.5f - kGap},
         {"a dynamic body moved into the way",
          [](Clearance& t) { t.object("Ball").transform().setPosition({0, 1, -4}); }, 3.5f - kGap},
+        {"steps went by: the wall rests in the broadphase's resting set",
+         [](Clearance& t) {
+             t.frames(3);
+             ASSERT_TRUE(inRestingSet(*t.component<BoxCollider>("Wall").native()->object));
+         },
+         11.5f - kGap},
+        {"a dynamic body in the way gone to sleep (resting too)",
+         [](Clearance& t) {
+             t.object("Ball").transform().setPosition({0, 1, -4});
+             t.frames(180);
+             ASSERT_TRUE(inRestingSet(*t.component<RigidBody>("Ball").native()->rigid));
+         },
+         3.5f - kGap},
         {"the ray itself moved far, to the other wall", [](Clearance&) {}, 11.5f - kGap, {40, 1, 0}, {40, 1, -20}},
+        {"the ray stretched out sideways, past the box it had", [](Clearance&) {}, 29.5f - kGap, {0, 1, 0},
+         {-40, 1, 0}},
         {"the ray turned back through the car: nothing behind", [](Clearance&) {}, 20, {0, 1, -1}, {0, 1, 19}},
     };
     for (const Change& c : changes) {

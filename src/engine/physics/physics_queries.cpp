@@ -63,15 +63,18 @@ bool PhysicsWorld::clearanceRaycast(Vec3 origin, Vec3 direction, float reach, Ra
     // The objects the broadphase's walk would come to, in its order of sets: the moving set
     // before the resting one (where bodies asleep go too), so that of two hits at the very same
     // fraction across the sets the same one is kept.
-    auto test = [&](const btCollisionObject& object, bool resting) {
-        const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
-        bool inRestingSet = static_cast<const btDbvtProxy&>(proxy).stage == btDbvtBroadphase::STAGECOUNT;
-        if (inRestingSet == resting && rays.reaches(proxy)) rays.process(&proxy);
+    restingReached_.clear();
+    auto test = [&](const btCollisionObject& object) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!rays.reaches(*proxy)) return;
+        if (static_cast<const btDbvtProxy*>(proxy)->stage == btDbvtBroadphase::STAGECOUNT)
+            restingReached_.push_back(proxy);
+        else
+            rays.process(proxy);
     };
-    for (bool resting : {false, true}) {
-        for (RigidBody::Native* b : bodies_) test(*b->rigid, resting);
-        for (const btCollisionObject* s : statics) test(*s, resting);
-    }
+    for (RigidBody::Native* b : bodies_) test(*b->rigid);
+    for (const btCollisionObject* s : statics) test(*s);
+    for (const btBroadphaseProxy* proxy : restingReached_) rays.process(proxy);
     return hitFrom(cb, reach, hit);
 }
 

@@ -223,6 +223,7 @@ private:
     unsigned staticsGeneration_ = 0;
     NearbyStatics nearby_[2];  ///< two viewers at once keep theirs
     int lastNearby_ = 0;
+    std::vector<const btBroadphaseProxy*> restingReached_;  ///< a clearance ray's second set
 };
 
 }  // namespace straddle
