@@ -130,9 +130,10 @@ public:
     /// One simulation step: flush, simulate, write poses back, deliver contacts.
     void step(float dt);
     bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit);
-    /// The same hit as `raycast`, for a ray that moves only a little from one call to the next
-    /// (a viewer's clearance ray): the static colliders are those gathered near the last such
-    /// rays, the bodies are all tested (physics_queries.cpp).
+    /// The closest hit as `raycast` finds it, for a ray that moves only a little from one call to
+    /// the next (a viewer's clearance ray): the static colliders are those gathered near the last
+    /// such rays, the bodies are all tested (physics_queries.cpp). Of two hits at the very same
+    /// distance either may be named, where `raycast` names the one its broadphase tree has first.
     bool clearanceRaycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit);
     /// Solid (not trigger-only) colliders that a sphere at `centre` overlaps (physics_queries.cpp).
     std::vector<Collider*> solidsAt(Vec3 centre, float radius);
