@@ -1,11 +1,13 @@
 // A viewer's clearance towards a point (Physics::clearDistance), asked again after the world
-// changed: the static colliders near its ray are remembered between queries, so every change
-// that could put something in the way (or take it away) must show in the next answer.
+// changed: the static colliders near a ray are remembered between queries, so every change that
+// could put something in the way (or take it away) must show in the next answer. And ray casts
+// that hit several objects at the very same fraction, against Bullet's walk of its broadphase.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_query.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "support/runtime_fixture.h"
@@ -156,6 +158,67 @@ TEST_F(Clearance, ARaySlidingAlongTheWorldMeetsWhatComesUpAlongTheWay) {
     for (float x = -5; x < 50; x += 0.35f) {
         Vec3 from{x, 1, 0}, to{x, 1, -20};
         ASSERT_EQ(clearance(from, to), castByCast(from, to, &object("Car"), kGap)) << "at x = " << x;
+    }
+}
+
+}  // namespace
+}  // namespace straddle
+
+namespace straddle {
+namespace {
+
+/// The closest solid hit as a walk of the whole broadphase finds it.
+struct WalkedHit : btCollisionWorld::ClosestRayResultCallback {
+    WalkedHit(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestRayResultCallback::needsCollision(proxy) &&
+               static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+    }
+};
+
+class RayTies : public RuntimeTest {};
+
+TEST_F(RayTies, OfObjectsHitAtTheVerySameFractionTheOneTheBroadphaseWalkComesToFirstIsNamed) {
+    // Twelve boxes one upon the other, in two piles; a body shares one of them.
+    std::string objects = R"([{"id": "crate", "name": "Crate", "position": [0, 1, 0],
+                               "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]})";
+    for (int i = 0; i < 12; ++i)
+        objects += R"(, {"id": "twin)" + std::to_string(i) + R"(", "name": "Twin)" + std::to_string(i) +
+                   R"(", "position": [)" + (i % 2 ? "0" : "5") + R"(, 1, 0], "components": [{"type": "BoxCollider"}]})";
+    loadObjects(objects + "]");
+    struct Moment {
+        const char* what;
+        int frames;
+        int moveTwin;  ///< moved by code and back, so that it leaves the broadphase's resting set
+    };
+    const Moment moments[] = {{"all new", 0, -1}, {"at rest", 3, -1}, {"one moved, back in the moving set", 0, 6},
+                              {"another moved after a step", 1, 5}};
+    const btVector3 rays[][2] = {{{0, 5, 0}, {0, -5, 0}}, {{5, 5, 0.2f}, {5, -5, 0.2f}}, {{-4, 1.2f, 0}, {9, 1.2f, 0}},
+                                 {{0.1f, 1, 6}, {0.1f, 1, -6}}, {{5.3f, 4, 3}, {4.8f, 0, -2}}};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        frames(m.frames);
+        if (m.moveTwin >= 0) {
+            Transform& t = object("Twin" + std::to_string(m.moveTwin)).transform();
+            Vec3 at = t.position();
+            t.setPosition(at + Vec3{0, 3, 0});
+            RaycastHit ignored;
+            Physics::raycast({50, 50, 50}, {0, 1, 0}, 1, ignored);  // settles the move
+            t.setPosition(at);
+        }
+        for (const auto& ray : rays) {
+            RaycastHit hit;
+            btVector3 way = ray[1] - ray[0];
+            ASSERT_TRUE(Physics::raycast(fromBt(ray[0]), fromBt(way), way.length(), hit));
+            WalkedHit walked(ray[0], ray[0] + way.normalized() * way.length());
+            closestRayTest(PhysicsWorld::existing()->dynamics(), walked.m_rayFromWorld, walked.m_rayToWorld, walked);
+            ASSERT_TRUE(walked.hasHit());
+            EXPECT_EQ(hit.collider, PhysicsWorld::existing()->colliderOf(walked.m_collisionObject, -1));
+            EXPECT_EQ(hit.distance, walked.m_closestHitFraction * way.length());
+        }
     }
 }
 

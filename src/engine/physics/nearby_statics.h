@@ -1,8 +1,8 @@
 #pragma once
 // The static colliders near a ray that moves only a little from one query to the next (a
-// camera's clearance ray to its car): gathered once for a box around the ray, and used while
-// later rays stay inside that box and no static collider has come, gone or moved. Walking
-// Bullet's whole broadphase tree for such a ray cost 2-3.5k instructions a frame.
+// camera's clearance ray to its car, a boat's look-out ahead): gathered once for a box around
+// the ray, and used while later rays stay inside that box and no static collider has come, gone
+// or moved. Walking Bullet's whole broadphase tree for such a ray cost 2-3.5k instructions.
 
 #include <btBulletCollisionCommon.h>
 

@@ -28,17 +28,6 @@ public:
     int childIndex = -1;
 };
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
-    hit = {};
-    Vec3 dir = direction.normalized();
-    if (dir.length() < 0.5f || !(reach > 0)) return false;
-    flushForQuery();
-    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    RayCallback cb(from, to);
-    closestRayTest(*dynamics_, from, to, cb);
-    return hitFrom(cb, reach, hit);
-}
-
 bool PhysicsWorld::hitFrom(const RayCallback& cb, float reach, RaycastHit& hit) const {
     if (!cb.hasHit()) return false;
     Collider* c = colliderOf(cb.m_collisionObject, cb.childIndex);
@@ -51,7 +40,19 @@ bool PhysicsWorld::hitFrom(const RayCallback& cb, float reach, RaycastHit& hit) 
     return true;
 }
 
-bool PhysicsWorld::clearanceRaycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
+namespace {
+
+/// Hears one object's hits alone: its nearest fraction, whatever the other objects hold.
+struct NearestOfOne : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction = r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
     hit = {};
     Vec3 dir = direction.normalized();
     if (dir.length() < 0.5f || !(reach > 0)) return false;
@@ -59,31 +60,37 @@ bool PhysicsWorld::clearanceRaycast(Vec3 origin, Vec3 direction, float reach, Ra
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     RayCallback cb(from, to);
     RayCandidates rays(from, to, cb);
-    const std::vector<const btCollisionObject*>& statics = staticsNear(from, to).objects();
-    // The objects the broadphase's walk would come to, in its order of sets: the moving set
-    // before the resting one (where bodies asleep go too), so that of two hits at the very same
-    // fraction across the sets the same one is kept.
-    restingReached_.clear();
-    auto test = [&](const btCollisionObject& object) {
+    // The broadphase's walk keeps, of its objects, the first it comes to at the nearest fraction.
+    // Here each object it would come to is tried alone, and the nearest (of a tie, the walk's
+    // first) is then tried again into the callback, which hears from it what it would have
+    // heard in the walk: an object's own nearest hit does not depend on what came before.
+    const btBroadphaseProxy* nearest = nullptr;
+    btScalar nearestFraction = 1;
+    auto consider = [&](const btCollisionObject& object) {
         const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-        if (!rays.reaches(*proxy)) return;
-        if (static_cast<const btDbvtProxy*>(proxy)->stage == btDbvtBroadphase::STAGECOUNT)
-            restingReached_.push_back(proxy);
-        else
-            rays.process(proxy);
+        if (!rays.reaches(*proxy) || !cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
+        NearestOfOne alone;
+        rays.hitObject(object, alone);
+        if (!alone.hasHit()) return;
+        btScalar fraction = alone.m_closestHitFraction;
+        if (!nearest || fraction < nearestFraction ||
+            (fraction == nearestFraction && walkReachesFirst(*proxy, *nearest))) {
+            nearest = proxy;
+            nearestFraction = fraction;
+        }
     };
-    for (RigidBody::Native* b : bodies_) test(*b->rigid);
-    for (const btCollisionObject* s : statics) test(*s);
-    for (const btBroadphaseProxy* proxy : restingReached_) rays.process(proxy);
+    for (RigidBody::Native* b : bodies_) consider(*b->rigid);
+    for (const btCollisionObject* s : staticsNear(from, to).objects()) consider(*s);
+    if (nearest) rays.process(nearest);
     return hitFrom(cb, reach, hit);
 }
 
 const NearbyStatics& PhysicsWorld::staticsNear(const btVector3& from, const btVector3& to) {
-    // Most often the same as last time; else the other, else the other is gathered anew.
-    if (nearby_[lastNearby_].covers(from, to, staticsGeneration_)) return nearby_[lastNearby_];
-    lastNearby_ ^= 1;
-    NearbyStatics& n = nearby_[lastNearby_];
-    if (n.covers(from, to, staticsGeneration_)) return n;
+    for (NearbyStatics& n : nearby_)
+        if (n.covers(from, to, staticsGeneration_)) return n;
+    // None holds: the oldest gathering makes way.
+    NearbyStatics& n = nearby_[nextNearby_];
+    nextNearby_ = (nextNearby_ + 1) % std::size(nearby_);
     n.gatherAround(from, to, staticsGeneration_);
     for (Collider::Native* c : standalone_)
         if (c->role == ColliderRole::Static) n.offer(*c->object);
@@ -151,7 +158,7 @@ float clearDistance(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap
     float travelled = 0;
     RaycastHit hit;
     for (int tries = 0; tries < 8 && travelled < reach; ++tries) {
-        if (!world->clearanceRaycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
+        if (!world->raycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
         if (!isWithin(hit.object, lookThrough)) return std::max(travelled + hit.distance - gap, 0.0f);
         travelled += hit.distance + 0.01f;
     }

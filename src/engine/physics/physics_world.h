@@ -129,12 +129,10 @@ public:
     void flushForQuery() { settle(false); }
     /// One simulation step: flush, simulate, write poses back, deliver contacts.
     void step(float dt);
+    /// The first solid collider along the ray, as Bullet's broadphase walk would find it: every
+    /// body and the static colliders gathered near the last rays of about the same place are
+    /// tried (physics_queries.cpp).
     bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit);
-    /// The closest hit as `raycast` finds it, for a ray that moves only a little from one call to
-    /// the next (a viewer's clearance ray): the static colliders are those gathered near the last
-    /// such rays, the bodies are all tested (physics_queries.cpp). Of two hits at the very same
-    /// distance either may be named, where `raycast` names the one its broadphase tree has first.
-    bool clearanceRaycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit);
     /// Solid (not trigger-only) colliders that a sphere at `centre` overlaps (physics_queries.cpp).
     std::vector<Collider*> solidsAt(Vec3 centre, float radius);
     void setGravity(Vec3 g);
@@ -222,9 +220,8 @@ private:
     bool flushing_ = false;
     /// Moves on whenever a static collider comes into the world, leaves it or moves.
     unsigned staticsGeneration_ = 0;
-    NearbyStatics nearby_[2];  ///< two viewers at once keep theirs
-    int lastNearby_ = 0;
-    std::vector<const btBroadphaseProxy*> restingReached_;  ///< a clearance ray's second set
+    NearbyStatics nearby_[4];  ///< a few rays in different places (cameras, a boat's look-out) keep theirs
+    size_t nextNearby_ = 0;
 };
 
 }  // namespace straddle

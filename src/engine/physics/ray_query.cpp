@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace straddle {
 
@@ -69,15 +70,40 @@ bool RayCandidates::process(const btBroadphaseProxy* proxy) {
     if (callback_.m_closestHitFraction == btScalar(0)) return false;
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!callback_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
-    const btCollisionShape& shape = *object->getCollisionShape();
+    hitObject(*object, callback_);
+    return true;
+}
+
+void RayCandidates::hitObject(const btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const {
+    const btCollisionShape& shape = *object.getCollisionShape();
     if (allBoxes(shape)) {
-        BoxHits(from_, to_, *object, callback_).test(shape, object->getWorldTransform(), -1);
+        BoxHits(from_, to_, object, callback).test(shape, object.getWorldTransform(), -1);
     } else {
         btTransform fromPose(btMatrix3x3::getIdentity(), from_), toPose(btMatrix3x3::getIdentity(), to_);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(object),
-                                        object->getCollisionShape(), object->getWorldTransform(), callback_);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(), callback);
     }
-    return true;
+}
+
+bool walkReachesFirst(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    auto& first = static_cast<const btDbvtProxy&>(a);
+    auto& second = static_cast<const btDbvtProxy&>(b);
+    bool firstResting = first.stage == btDbvtBroadphase::STAGECOUNT;
+    bool secondResting = second.stage == btDbvtBroadphase::STAGECOUNT;
+    if (firstResting != secondResting) return secondResting;
+    auto upwards = [](const btDbvtNode* node) {
+        std::vector<const btDbvtNode*> nodes;
+        for (; node; node = node->parent) nodes.push_back(node);
+        return nodes;
+    };
+    std::vector<const btDbvtNode*> up = upwards(first.leaf), otherUp = upwards(second.leaf);
+    size_t i = up.size(), j = otherUp.size();
+    while (i > 1 && j > 1 && up[i - 2] == otherUp[j - 2]) {
+        --i;
+        --j;
+    }
+    // up[i - 1] is the deepest node above both; the walk takes its second child first.
+    return up[i - 1]->childs[1] == up[i - 2];
 }
 
 bool rayHitsBox(const btVector3& from, const btVector3& to, const btTransform& pose, const btVector3& half,

@@ -15,6 +15,9 @@ public:
     RayCandidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback);
     /// Tests one object, if the callback's needsCollision takes it; always true.
     bool process(const btBroadphaseProxy* proxy) override;
+    /// Tests one object's shape into `callback`, which hears each hit nearer than its closest
+    /// so far (whatever its needsCollision would say).
+    void hitObject(const btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const;
     /// Whether the broadphase's walk along this ray comes to `proxy` (its tree leaf's box meets
     /// the ray), decided bit for bit as the walk decides it: the walk's own test on the leaf, less
     /// a ray's zero thickness; the larger boxes of the leaf's parents pass whenever the leaf does,
@@ -30,6 +33,11 @@ private:
     btVector3 from_, to_;
     btCollisionWorld::RayResultCallback& callback_;
 };
+
+/// Whether the broadphase's walk along a ray comes to `a` before `b` (two objects of one world
+/// on btDbvtBroadphase): its moving set before its resting set, each tree depth first, a node's
+/// second child before its first.
+bool walkReachesFirst(const btBroadphaseProxy& a, const btBroadphaseProxy& b);
 
 /// Fills `callback` as btCollisionWorld::rayTest would: the callback's needsCollision picks the
 /// candidates, and its addSingleResult hears every hit nearer than the closest so far (with the
