@@ -1,5 +1,6 @@
 // The box ray query against Bullet's own ray test on one small world: same body, hit point,
-// normal and compound child, for faces, edges, corners, rotated boxes, compounds and triggers.
+// normal and compound child, for faces, edges, corners, rotated boxes, compounds and triggers;
+// and the test of one object's leaf against the broadphase's walk of its whole tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +138,54 @@ TEST_F(RayQuery, AgreesWithBulletOnBodyPointNormalAndChild) {
         btVector3 normal = c.face.isZero() ? bullet.m_hitNormalWorld.normalized() : c.face;
         EXPECT_LT(ours.m_hitNormalWorld.normalized().distance(normal), c.tolerance * 10);
     }
+}
+
+/// Notes every object the broadphase's walk comes to, testing none.
+struct Walked : RayCandidates {
+    using RayCandidates::RayCandidates;
+    bool process(const btBroadphaseProxy* proxy) override {
+        seen.push_back(proxy);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*> seen;
+};
+
+TEST_F(RayQuery, TheLeafTestComesToTheObjectsTheBroadphaseWalkComesTo) {
+    // Objects left alone go to the broadphase's resting set (their leaves hold their own boxes);
+    // moved ones come back to the moving set with padded leaves.
+    for (int i = 0; i < 3; ++i) broadphase_.calculateOverlappingPairs(&dispatcher_);
+    crate_->getWorldTransform().setOrigin({0.4f, 1.1f, -0.2f});
+    world_.updateSingleAabb(crate_);
+    car_->getWorldTransform().setOrigin({0.5f, 0, 8.5f});
+    world_.updateSingleAabb(car_);
+    int resting = 0;
+    for (auto& o : objects_)
+        resting += static_cast<btDbvtProxy*>(o->getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT;
+    ASSERT_GT(resting, 0);
+    ASSERT_LT(resting, static_cast<int>(objects_.size()));
+
+    // Rays from all round the world towards points in and around it, long and short, some along
+    // an axis (an infinite inverse), some grazing the boxes' faces.
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) / 4294967296.0f; };
+    int reachedSome = 0;
+    for (int i = 0; i < 4000; ++i) {
+        btVector3 to(next() * 24 - 12, next() * 6 - 1, next() * 40 - 20);
+        btVector3 from = i % 4 == 0 ? btVector3(to.x(), 10, to.z())
+                                    : to + btVector3(next() - 0.5f, next() - 0.2f, next() - 0.5f) * 60 * next();
+        if (i % 7 == 0) to.setY(1.0f);  // level with the crate's top and the turned box's middle
+        if (from.distance2(to) < 1e-6f) continue;
+        SolidRay hits(from, to);
+        Walked walk(from, to, hits);
+        broadphase_.rayTest(from, to, walk);
+        for (auto& o : objects_) {
+            const btBroadphaseProxy& proxy = *o->getBroadphaseHandle();
+            bool walked = std::find(walk.seen.begin(), walk.seen.end(), &proxy) != walk.seen.end();
+            ASSERT_EQ(walk.reaches(proxy), walked) << "ray " << i;
+            reachedSome += walked;
+        }
+    }
+    EXPECT_GT(reachedSome, 1000);
 }
 
 TEST_F(RayQuery, ABoxHitGivesTheEntryFaceAndFraction) {

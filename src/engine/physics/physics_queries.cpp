@@ -1,11 +1,101 @@
-// Questions about the world that are not ray casts: what a small sphere overlaps. The camera
-// keeps itself out of solid things with ray casts; tests ask this to prove that it did.
+// Questions about the world: the first solid thing along a ray, the clearance a viewer has
+// towards a point, and what a small sphere overlaps. The camera keeps itself out of solid things
+// with its clearance ray; tests ask the overlap to prove that it did.
 #include <algorithm>
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_query.h"
 #include "platform/object.h"
 
 namespace straddle {
+
+class PhysicsWorld::RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction < m_closestHitFraction)
+            childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int childIndex = -1;
+};
+
+bool PhysicsWorld::hitFrom(const RayCallback& cb, float reach, RaycastHit& hit) const {
+    if (!cb.hasHit()) return false;
+    Collider* c = colliderOf(cb.m_collisionObject, cb.childIndex);
+    if (!c) return false;
+    hit.collider = c;
+    hit.object = &c->gameObject();
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * reach;
+    return true;
+}
+
+namespace {
+
+/// Hears one object's hits alone: its nearest fraction, whatever the other objects hold.
+struct NearestOfOne : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction = r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
+    hit = {};
+    Vec3 dir = direction.normalized();
+    if (dir.length() < 0.5f || !(reach > 0)) return false;
+    flushForQuery();
+    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    RayCallback cb(from, to);
+    RayCandidates rays(from, to, cb);
+    // The broadphase's walk keeps, of its objects, the first it comes to at the nearest fraction.
+    // Here each object it would come to is tried alone, and the nearest (of a tie, the walk's
+    // first) is then tried again into the callback, which hears from it what it would have
+    // heard in the walk: an object's own nearest hit does not depend on what came before.
+    const btBroadphaseProxy* nearest = nullptr;
+    btScalar nearestFraction = 1;
+    auto consider = [&](const btCollisionObject& object) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!rays.reaches(*proxy) || !cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
+        NearestOfOne alone;
+        rays.hitObject(object, alone);
+        if (!alone.hasHit()) return;
+        btScalar fraction = alone.m_closestHitFraction;
+        if (!nearest || fraction < nearestFraction ||
+            (fraction == nearestFraction && walkReachesFirst(*proxy, *nearest))) {
+            nearest = proxy;
+            nearestFraction = fraction;
+        }
+    };
+    for (RigidBody::Native* b : bodies_) consider(*b->rigid);
+    for (const btCollisionObject* s : staticsNear(from, to).objects()) consider(*s);
+    if (nearest) rays.process(nearest);
+    return hitFrom(cb, reach, hit);
+}
+
+const NearbyStatics& PhysicsWorld::staticsNear(const btVector3& from, const btVector3& to) {
+    for (NearbyStatics& n : nearby_)
+        if (n.covers(from, to, staticsGeneration_)) return n;
+    // None holds: the oldest gathering makes way.
+    NearbyStatics& n = nearby_[nextNearby_];
+    nextNearby_ = (nextNearby_ + 1) % std::size(nearby_);
+    n.gatherAround(from, to, staticsGeneration_);
+    for (Collider::Native* c : standalone_)
+        if (c->role == ColliderRole::Static) n.offer(*c->object);
+    return n;
+}
 
 namespace {
 
@@ -36,7 +126,7 @@ private:
 }  // namespace
 
 std::vector<Collider*> PhysicsWorld::solidsAt(Vec3 centre, float radius) {
-    flush();
+    flushForQuery();
     btSphereShape sphere(std::max(radius, 0.001f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -63,10 +153,12 @@ float clearDistance(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap
     float reach = way.length();
     if (reach < 1e-4f) return reach;
     Vec3 dir = way * (1.0f / reach);
+    PhysicsWorld* world = PhysicsWorld::existing();
+    if (!world) return reach;
     float travelled = 0;
     RaycastHit hit;
     for (int tries = 0; tries < 8 && travelled < reach; ++tries) {
-        if (!raycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
+        if (!world->raycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
         if (!isWithin(hit.object, lookThrough)) return std::max(travelled + hit.distance - gap, 0.0f);
         travelled += hit.distance + 0.01f;
     }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/physics/physics_shapes.h"
-#include "engine/physics/ray_query.h"
 #include "engine/runtime.h"
 #include "platform/object.h"
 
@@ -153,6 +152,7 @@ RigidBody::Native& PhysicsWorld::native(RigidBody& body) {
     auto n = std::make_unique<RigidBody::Native>();
     n->serial = nextSerial_++;
     n->component = &body;
+    n->transform = &body.transform();
     n->world = this;
     n->compound = std::make_unique<btCompoundShape>();
     n->placeholder = std::make_unique<btSphereShape>(0.05f);
@@ -274,14 +274,15 @@ void PhysicsWorld::forgetCollider(Collider::Native& c) {
 
 // ---- structure ----
 
-void PhysicsWorld::flush() {
+void PhysicsWorld::settle(bool placeTriggers) {
     if (flushing_) return;
     flushing_ = true;
     for (size_t i = 0; i < dirtyColliders_.size(); ++i) resolveCollider(*dirtyColliders_[i]);
     dirtyColliders_.clear();
     for (size_t i = 0; i < dirtyBodies_.size(); ++i) rebuildBody(*dirtyBodies_[i]);
     dirtyBodies_.clear();
-    for (auto* b : bodies_) followCodeMoves(*b);
+    for (auto* b : bodies_)
+        if (!leftAlone(*b)) followCodeMoves(*b);
     for (auto* c : standalone_) {
         const Transform& t = *c->transform;
         if (t.changeCount() == c->seenChange) continue;
@@ -296,11 +297,13 @@ void PhysicsWorld::flush() {
         c->object->setInterpolationWorldTransform(frame);
         dynamics_->updateSingleAabb(c->object.get());
         wakeTouching(c->object.get());
+        if (c->role == ColliderRole::Static) ++staticsGeneration_;
     }
     // A collider rescaled above waits for its rebuild here.
     for (size_t i = 0; i < dirtyColliders_.size(); ++i) resolveCollider(*dirtyColliders_[i]);
     dirtyColliders_.clear();
-    for (auto* b : bodies_) placeBodyTriggers(*b);
+    if (placeTriggers)
+        for (auto* b : bodies_) placeBodyTriggers(*b);
     flushing_ = false;
 }
 
@@ -460,6 +463,7 @@ void PhysicsWorld::setupStandalone(Collider::Native& c, ColliderRole role) {
     c.role = role;
     c.seenChange = col.transform().changeCount();
     standalone_.push_back(&c);
+    if (role == ColliderRole::Static) ++staticsGeneration_;
 }
 
 void PhysicsWorld::wakeTouching(const btCollisionObject* object) {
@@ -476,6 +480,7 @@ void PhysicsWorld::wakeTouching(const btCollisionObject* object) {
 }
 
 void PhysicsWorld::tearDownStandalone(Collider::Native& c) {
+    if (c.role == ColliderRole::Static && c.object) ++staticsGeneration_;
     if (c.object && c.inWorld) {
         wakeTouching(c.object.get());
         if (auto* r = btRigidBody::upcast(c.object.get()))
@@ -586,6 +591,18 @@ void PhysicsWorld::applySettings(RigidBody::Native& b) {
     b.group = group;
     b.mask = groupMask;
     if (!rb.kinematic()) r.activate(true);
+}
+
+bool PhysicsWorld::leftAlone(const RigidBody::Native& b) {
+    const RigidBody& rb = *b.component;
+    if (b.transform->changeCount() != b.seenChange || rb.drag != b.appliedDrag ||
+        rb.angularDrag != b.appliedAngularDrag || (rb.useGravity ? 1 : 0) != b.appliedGravity)
+        return false;
+    for (const auto* c : b.parts)
+        if (c->transform->changeCount() != c->seenChange) return false;
+    for (const auto* c : b.triggers)
+        if (c->transform->changeCount() != c->seenChange) return false;
+    return true;
 }
 
 void PhysicsWorld::followCodeMoves(RigidBody::Native& b) {
@@ -754,46 +771,6 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
     for (auto* c : b->parts)
         if (c->childIndex == childIndex) return c->collider;
     return b->parts.front()->collider;
-}
-
-// ---- ray casts ----
-
-class PhysicsWorld::RayCallback : public btCollisionWorld::ClosestRayResultCallback {
-public:
-    RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object->hasContactResponse();
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction < m_closestHitFraction)
-            childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    int childIndex = -1;
-};
-
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
-    hit = {};
-    Vec3 dir = direction.normalized();
-    if (dir.length() < 0.5f || !(reach > 0)) return false;
-    flush();
-    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    RayCallback cb(from, to);
-    closestRayTest(*dynamics_, from, to, cb);
-    if (!cb.hasHit()) return false;
-    Collider* c = colliderOf(cb.m_collisionObject, cb.childIndex);
-    if (!c) return false;
-    hit.collider = c;
-    hit.object = &c->gameObject();
-    hit.point = fromBt(cb.m_hitPointWorld);
-    hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
-    hit.distance = cb.m_closestHitFraction * reach;
-    return true;
 }
 
 }  // namespace straddle

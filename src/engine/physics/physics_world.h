@@ -3,7 +3,7 @@
 // the current runtime; it is made on first use and dies with that runtime.
 //
 // Structure changes (a body or collider enabled, disabled, hidden, switched to trigger-only) only
-// mark things dirty; `flush` settles them before each simulation step and before a ray cast, so
+// mark things dirty; `flush` settles them before each simulation step and before a query, so
 // the order in which a woken subtree hears its call-ins does not matter.
 
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/nearby_statics.h"
 #include "platform/physics.h"
 
 namespace straddle {
@@ -63,6 +64,7 @@ struct Collider::Native : PhysicsOwner {
 struct RigidBody::Native : PhysicsOwner {
     Native() : PhysicsOwner(Kind::Body) {}
     RigidBody* component = nullptr;
+    const Transform* transform = nullptr;  ///< the body's object's, held for the flushes' checks
     PhysicsWorld* world = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
@@ -120,10 +122,16 @@ public:
     void colliderChanged(Collider& collider, bool woke);
     void colliderDestroyed(Collider& collider);
 
-    /// Settles structure changes and code moves.
-    void flush();
+    /// Settles structure changes and code moves, before a simulation step.
+    void flush() { settle(true); }
+    /// Settles what a ray or overlap query can meet: everything but the placing of the bodies'
+    /// triggers, which no query hits (the step's own flush places them at the same frames).
+    void flushForQuery() { settle(false); }
     /// One simulation step: flush, simulate, write poses back, deliver contacts.
     void step(float dt);
+    /// The first solid collider along the ray, as Bullet's broadphase walk would find it: every
+    /// body and the static colliders gathered near the last rays of about the same place are
+    /// tried (physics_queries.cpp).
     bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit);
     /// Solid (not trigger-only) colliders that a sphere at `centre` overlaps (physics_queries.cpp).
     std::vector<Collider*> solidsAt(Vec3 centre, float radius);
@@ -163,6 +171,11 @@ public:
 private:
     class RayCallback;
 
+    bool hitFrom(const RayCallback& cb, float reach, RaycastHit& hit) const;
+    /// The static colliders near the ray from→to, gathered again if the ray left their box.
+    const NearbyStatics& staticsNear(const btVector3& from, const btVector3& to);
+
+    void settle(bool placeTriggers);
     void markBody(RigidBody::Native& b);
     void markCollider(Collider::Native& c);
     void markSubtree(GameObject& root);
@@ -177,6 +190,9 @@ private:
     void removeBodyFromWorld(RigidBody::Native& b);
     void applyMass(RigidBody::Native& b);
     void applySettings(RigidBody::Native& b);
+    /// Nothing for followCodeMoves to do: the body and its colliders are as last seen, and its
+    /// settings are applied.
+    static bool leftAlone(const RigidBody::Native& b);
     void followCodeMoves(RigidBody::Native& b);
     void placeBodyTriggers(RigidBody::Native& b);
     void syncBack();
@@ -202,6 +218,10 @@ private:
     std::vector<StepListener*> listeners_;
     std::vector<Contact> touching_;  ///< pairs touching after the last step, sorted by key
     bool flushing_ = false;
+    /// Moves on whenever a static collider comes into the world, leaves it or moves.
+    unsigned staticsGeneration_ = 0;
+    NearbyStatics nearby_[4];  ///< a few rays in different places (cameras, a boat's look-out) keep theirs
+    size_t nextNearby_ = 0;
 };
 
 }  // namespace straddle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace straddle {
 
@@ -53,41 +54,57 @@ private:
     btCollisionWorld::RayResultCallback& callback_;
 };
 
-/// Walks the broadphase's candidates along the ray, as Bullet's own query does.
-class Candidates : public btBroadphaseRayCallback {
-public:
-    Candidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
-        : from_(from), to_(to), callback_(callback) {
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (callback_.m_closestHitFraction == btScalar(0)) return false;
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!callback_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
-        const btCollisionShape& shape = *object->getCollisionShape();
-        if (allBoxes(shape)) {
-            BoxHits(from_, to_, *object, callback_).test(shape, object->getWorldTransform(), -1);
-        } else {
-            btTransform fromPose(btMatrix3x3::getIdentity(), from_), toPose(btMatrix3x3::getIdentity(), to_);
-            btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(object),
-                                            object->getCollisionShape(), object->getWorldTransform(), callback_);
-        }
-        return true;
-    }
-
-private:
-    const btVector3& from_;
-    const btVector3& to_;
-    btCollisionWorld::RayResultCallback& callback_;
-};
-
 }  // namespace
+
+RayCandidates::RayCandidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+    : from_(from), to_(to), callback_(callback) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+}
+
+bool RayCandidates::process(const btBroadphaseProxy* proxy) {
+    if (callback_.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!callback_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+    hitObject(*object, callback_);
+    return true;
+}
+
+void RayCandidates::hitObject(const btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (allBoxes(shape)) {
+        BoxHits(from_, to_, object, callback).test(shape, object.getWorldTransform(), -1);
+    } else {
+        btTransform fromPose(btMatrix3x3::getIdentity(), from_), toPose(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(), callback);
+    }
+}
+
+bool walkReachesFirst(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    auto& first = static_cast<const btDbvtProxy&>(a);
+    auto& second = static_cast<const btDbvtProxy&>(b);
+    bool firstResting = first.stage == btDbvtBroadphase::STAGECOUNT;
+    bool secondResting = second.stage == btDbvtBroadphase::STAGECOUNT;
+    if (firstResting != secondResting) return secondResting;
+    auto upwards = [](const btDbvtNode* node) {
+        std::vector<const btDbvtNode*> nodes;
+        for (; node; node = node->parent) nodes.push_back(node);
+        return nodes;
+    };
+    std::vector<const btDbvtNode*> up = upwards(first.leaf), otherUp = upwards(second.leaf);
+    size_t i = up.size(), j = otherUp.size();
+    while (i > 1 && j > 1 && up[i - 2] == otherUp[j - 2]) {
+        --i;
+        --j;
+    }
+    // up[i - 1] is the deepest node above both; the walk takes its second child first.
+    return up[i - 1]->childs[1] == up[i - 2];
+}
 
 bool rayHitsBox(const btVector3& from, const btVector3& to, const btTransform& pose, const btVector3& half,
                 btScalar& fraction, btVector3& normal) {
@@ -126,7 +143,7 @@ bool rayHitsBox(const btVector3& from, const btVector3& to, const btTransform& p
 
 void closestRayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback) {
-    Candidates candidates(from, to, callback);
+    RayCandidates candidates(from, to, callback);
     world.getBroadphase()->rayTest(from, to, candidates);
 }
 
