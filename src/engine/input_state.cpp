@@ -60,30 +60,32 @@ float InputState::axis(std::string_view name) const {
 }
 
 void InputState::beginFrame() {
-    downThisFrame_.fill(false);
-    upThisFrame_.fill(false);
+    // The edge flags are all clear already unless last frame set one.
+    if (anyDownOrUp_) {
+        downThisFrame_.fill(false);
+        upThisFrame_.fill(false);
+        padDownThisFrame_.fill(false);
+        padUpThisFrame_.fill(false);
+        anyDownOrUp_ = false;
+    }
+    auto edge = [this](bool& flag) { flag = anyDownOrUp_ = true; };
     for (auto& e : keyQueue_) {
         int i = index(e.key);
-        if (e.down && !held_[i]) downThisFrame_[i] = true;
-        if (!e.down && held_[i]) upThisFrame_[i] = true;
+        if (e.down && !held_[i]) edge(downThisFrame_[i]);
+        if (!e.down && held_[i]) edge(upThisFrame_[i]);
         held_[i] = e.down;
     }
     if (!keyQueue_.empty()) padInUse_ = false;
     keyQueue_.clear();
 
-    padDownThisFrame_.fill(false);
-    padUpThisFrame_.fill(false);
     for (auto& e : padQueue_) {
         int i = padIndex(e.button);
-        if (e.down && !padHeld_[i]) padDownThisFrame_[i] = true;
-        if (!e.down && padHeld_[i]) padUpThisFrame_[i] = true;
+        if (e.down && !padHeld_[i]) edge(padDownThisFrame_[i]);
+        if (!e.down && padHeld_[i]) edge(padUpThisFrame_[i]);
         padHeld_[i] = e.down;
         padInUse_ = true;
     }
     padQueue_.clear();
-    auto anySet = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
-    anyDownOrUp_ = anySet(downThisFrame_) || anySet(upThisFrame_) || anySet(padDownThisFrame_) ||
-                   anySet(padUpThisFrame_);
 
     // Touches that ended last frame are gone; the rest become stationary.
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Held& h) { return h.ended; }),
