@@ -36,22 +36,40 @@ const char* kScene = R"([
   {"id": "ball", "name": "Ball", "position": [-6, 1, -4],
    "components": [{"type": "RigidBody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.5}]}])";
 
-/// The answer as it was made before the near statics were remembered: a fresh broadphase walk
-/// for every cast, casting again past each hit on the viewer's own car.
-float castByCast(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap) {
+/// The closest solid hit as a walk of the whole broadphase finds it, passing through whatever
+/// lies within `lookThrough`.
+struct WalkedHit : btCollisionWorld::ClosestRayResultCallback {
+    WalkedHit(const btVector3& from, const btVector3& to, const GameObject* lookThrough = nullptr)
+        : ClosestRayResultCallback(from, to), lookThrough(lookThrough) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return ClosestRayResultCallback::needsCollision(proxy) && object->hasContactResponse() && !within(*object);
+    }
+    bool within(const btCollisionObject& object) const {
+        auto* owner = static_cast<const PhysicsOwner*>(object.getUserPointer());
+        const GameObject* o = owner->kind == PhysicsOwner::Kind::Collider
+                                  ? &static_cast<const Collider::Native*>(owner)->collider->gameObject()
+                                  : &static_cast<const RigidBody::Native*>(owner)->component->gameObject();
+        for (; o && lookThrough; o = o->parent())
+            if (o == lookThrough) return true;
+        return false;
+    }
+    const GameObject* lookThrough;
+};
+
+/// The answer as a walk of the whole world gives it, without the remembered near statics.
+float walkedClearance(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap) {
+    RaycastHit ignored;
+    Physics::raycast({500, 500, 500}, {0, 1, 0}, 1, ignored);  // settles what moved, as a query does
     Vec3 way = to - from;
     float reach = way.length();
-    Vec3 dir = way * (1.0f / reach);
-    float travelled = 0;
-    RaycastHit hit;
-    for (int tries = 0; tries < 8 && travelled < reach; ++tries) {
-        if (!Physics::raycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
-        bool own = false;
-        for (const GameObject* o = hit.object; o; o = o->parent()) own = own || o == lookThrough;
-        if (!own) return std::max(travelled + hit.distance - gap, 0.0f);
-        travelled += hit.distance + 0.01f;
-    }
-    return reach;
+    Vec3 dir = (way * (1.0f / reach)).normalized();  // as the query normalises what it is given
+    WalkedHit walked(toBt(from), toBt(from + dir * reach), lookThrough);
+    closestRayTest(PhysicsWorld::existing()->dynamics(), walked.m_rayFromWorld, walked.m_rayToWorld, walked);
+    return walked.hasHit() ? std::max(walked.m_closestHitFraction * reach - gap, 0.0f) : reach;
 }
 
 bool inRestingSet(const btCollisionObject& object) {
@@ -134,7 +152,7 @@ TEST_F(Clearance, EveryChangeAfterAQueryShowsInTheNext) {
         c.make(*this);
         float now = clearance(c.from, c.to);
         EXPECT_NEAR(now, c.expected, 1e-4f);
-        EXPECT_EQ(now, castByCast(c.from, c.to, &object("Car"), kGap)) << "not the same as a walk of the whole world";
+        EXPECT_EQ(now, walkedClearance(c.from, c.to, &object("Car"), kGap)) << "not the same as a walk of the whole world";
     }
 }
 
@@ -157,7 +175,7 @@ TEST_F(Clearance, ARaySlidingAlongTheWorldMeetsWhatComesUpAlongTheWay) {
     }
     for (float x = -5; x < 50; x += 0.35f) {
         Vec3 from{x, 1, 0}, to{x, 1, -20};
-        ASSERT_EQ(clearance(from, to), castByCast(from, to, &object("Car"), kGap)) << "at x = " << x;
+        ASSERT_EQ(clearance(from, to), walkedClearance(from, to, &object("Car"), kGap)) << "at x = " << x;
     }
 }
 
@@ -166,18 +184,6 @@ TEST_F(Clearance, ARaySlidingAlongTheWorldMeetsWhatComesUpAlongTheWay) {
 
 namespace straddle {
 namespace {
-
-/// The closest solid hit as a walk of the whole broadphase finds it.
-struct WalkedHit : btCollisionWorld::ClosestRayResultCallback {
-    WalkedHit(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestRayResultCallback::needsCollision(proxy) &&
-               static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
-    }
-};
 
 class RayTies : public RuntimeTest {};
 

@@ -52,7 +52,23 @@ struct NearestOfOne : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
+namespace {
+bool isWithin(const GameObject* o, const GameObject* root) {
+    for (; o && root; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+const GameObject* objectOf(const btCollisionObject& object) {
+    auto* owner = static_cast<const PhysicsOwner*>(object.getUserPointer());
+    if (!owner) return nullptr;
+    if (owner->kind == PhysicsOwner::Kind::Collider)
+        return &static_cast<const Collider::Native*>(owner)->collider->gameObject();
+    return &static_cast<const RigidBody::Native*>(owner)->component->gameObject();
+}
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit, const GameObject* lookThrough) {
     hit = {};
     Vec3 dir = direction.normalized();
     if (dir.length() < 0.5f || !(reach > 0)) return false;
@@ -69,6 +85,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit&
     auto consider = [&](const btCollisionObject& object) {
         const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
         if (!rays.reaches(*proxy) || !cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
+        // A body's colliders all lie under its object, so a body within is passed through whole.
+        if (lookThrough && isWithin(objectOf(object), lookThrough)) return;
         NearestOfOne alone;
         rays.hitObject(object, alone);
         if (!alone.hasHit()) return;
@@ -139,14 +157,6 @@ std::vector<Collider*> PhysicsWorld::solidsAt(Vec3 centre, float radius) {
     return cb.found;
 }
 
-namespace {
-bool isWithin(const GameObject* o, const GameObject* root) {
-    for (; o && root; o = o->parent())
-        if (o == root) return true;
-    return false;
-}
-}  // namespace
-
 namespace Physics {
 float clearDistance(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap) {
     Vec3 way = to - from;
@@ -155,14 +165,9 @@ float clearDistance(Vec3 from, Vec3 to, const GameObject* lookThrough, float gap
     Vec3 dir = way * (1.0f / reach);
     PhysicsWorld* world = PhysicsWorld::existing();
     if (!world) return reach;
-    float travelled = 0;
     RaycastHit hit;
-    for (int tries = 0; tries < 8 && travelled < reach; ++tries) {
-        if (!world->raycast(from + dir * travelled, dir, reach - travelled, hit)) return reach;
-        if (!isWithin(hit.object, lookThrough)) return std::max(travelled + hit.distance - gap, 0.0f);
-        travelled += hit.distance + 0.01f;
-    }
-    return reach;
+    if (!world->raycast(from, dir, reach, hit, lookThrough)) return reach;
+    return std::max(hit.distance - gap, 0.0f);
 }
 
 std::vector<Collider*> solidsAt(Vec3 centre, float radius) {
