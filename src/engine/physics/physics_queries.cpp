@@ -50,9 +50,6 @@ struct NearestOfOne : btCollisionWorld::RayResultCallback {
     }
 };
 
-}  // namespace
-
-namespace {
 bool isWithin(const GameObject* o, const GameObject* root) {
     for (; o && root; o = o->parent())
         if (o == root) return true;
@@ -66,9 +63,11 @@ const GameObject* objectOf(const btCollisionObject& object) {
         return &static_cast<const Collider::Native*>(owner)->collider->gameObject();
     return &static_cast<const RigidBody::Native*>(owner)->component->gameObject();
 }
+
 }  // namespace
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit, const GameObject* lookThrough) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit,
+                           const GameObject* lookThrough) {
     hit = {};
     Vec3 dir = direction.normalized();
     if (dir.length() < 0.5f || !(reach > 0)) return false;

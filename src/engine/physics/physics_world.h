@@ -133,7 +133,8 @@ public:
     /// body and the static colliders gathered near the last rays of about the same place are
     /// tried (physics_queries.cpp). Colliders within `lookThrough`'s hierarchy are not tried at
     /// all: the ray passes through them (a camera looking past its own vehicle).
-    bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit, const GameObject* lookThrough = nullptr);
+    bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit,
+                 const GameObject* lookThrough = nullptr);
     /// Solid (not trigger-only) colliders that a sphere at `centre` overlaps (physics_queries.cpp).
     std::vector<Collider*> solidsAt(Vec3 centre, float radius);
     void setGravity(Vec3 g);
