@@ -37,6 +37,8 @@ function nativeCpuSeconds(binary, script = level0) {
 }
 
 const median = v => percentile(v, 0.5);
+// The game's frames so far and the milliseconds spent running them (window.straddle, page.js).
+const busyCounters = page => page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
 const percentile = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)]; };
 
 function options() {
@@ -74,7 +76,7 @@ async function headlessRate(session, binary, runs) {
   for (let i = 0; i < runs; i++) {
     const { page, lines } = await web.openPage(session, `headless=1&script=scenarios/${path.basename(level0)}`);
     await web.exitCode(page, lines);
-    const run = await page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
+    const run = await busyCounters(page);
     await new Promise(r => setTimeout(r, 3000));
     await page.close();
     frames = run.frames;
@@ -116,9 +118,9 @@ async function firstVisitSteady(binary, oneDrive) {
     try {
       const { page, lines } = await web.openPage(session, `headless=1&script=bench-scripts/${path.basename(script)}`);
       await page.waitForFunction(n => window.straddle.frames >= n, { polling: 1, timeout: 600000 }, oneDrive);
-      first = await page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
+      first = await busyCounters(page);
       await web.exitCode(page, lines);
-      last = await page.evaluate(() => ({ frames: window.straddle.frames, ms: window.straddle.busyMs }));
+      last = await busyCounters(page);
     } finally {
       await session.close();
     }

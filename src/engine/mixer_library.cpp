@@ -13,12 +13,6 @@ bool loadMixer(MixerFunctions& table, std::string& why) {
 }
 }  // namespace
 
-const MixerFunctions* mixerFunctions(std::string& why) {
-    static MixerFunctions table;
-    static std::string failure;
-    static const bool loaded = loadMixer(table, failure);
-    if (!loaded) why = failure;
-    return loaded ? &table : nullptr;
-}
+const MixerFunctions* mixerFunctions(std::string& why) { return loadedOnce<MixerFunctions, loadMixer>(why); }
 
 }  // namespace straddle

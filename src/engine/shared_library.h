@@ -23,6 +23,17 @@ bool bindFunction(void* library, const char* symbol, Function& out, std::string&
     return address != nullptr;
 }
 
+/// The table `load` fills, loaded once for the whole process on the first call (a failure is
+/// remembered too); null with the loader's reason in `why` when it could not be loaded.
+template <class Table, bool (*load)(Table&, std::string&)>
+const Table* loadedOnce(std::string& why) {
+    static Table table;
+    static std::string failure;
+    static const bool loaded = load(table, failure);
+    if (!loaded) why = failure;
+    return loaded ? &table : nullptr;
+}
+
 }  // namespace straddle
 
 /// A table's field for one function of its list: typed as that function.

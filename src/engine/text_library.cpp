@@ -13,12 +13,6 @@ bool loadText(TextFunctions& table, std::string& why) {
 }
 }  // namespace
 
-const TextFunctions* textFunctions(std::string& why) {
-    static TextFunctions table;
-    static std::string failure;
-    static const bool loaded = loadText(table, failure);
-    if (!loaded) why = failure;
-    return loaded ? &table : nullptr;
-}
+const TextFunctions* textFunctions(std::string& why) { return loadedOnce<TextFunctions, loadText>(why); }
 
 }  // namespace straddle

@@ -31,9 +31,10 @@ class IntReader {
 public:
     IntReader(std::string_view key, std::int32_t fallback = 0) : key_(key), fallback_(fallback) {}
     std::int32_t get() {
-        if (seen_ != generation()) {
+        std::uint64_t now = generation();
+        if (seen_ != now) {
             value_ = getInt(key_, fallback_);
-            seen_ = generation();
+            seen_ = now;
         }
         return value_;
     }

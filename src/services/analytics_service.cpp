@@ -105,11 +105,12 @@ void checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
     };
     Runtime* rt = Runtime::current();
     auto job = std::make_shared<BackgroundJob>([status, finish = rt ? std::function<void()>() : finish] {
+        // The browser runs the job on the frame loop, where the sleep would be a 20 ms busy wait
+        // in one frame; its answer reaches the game a frame later anyway (at the fixed frame when
+        // scripted).
 #ifndef __EMSCRIPTEN__
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // an answer is never immediate
 #endif
-        // The browser runs the job on the frame loop, where that sleep is a 20 ms busy wait in one
-        // frame; its answer reaches the game a frame later anyway (at the fixed frame when scripted).
         *status = check();
         if (finish) finish();  // no frame loop to hand it to
     });

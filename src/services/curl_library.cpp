@@ -13,12 +13,6 @@ bool loadCurl(CurlFunctions& table, std::string& why) {
 }
 }  // namespace
 
-const CurlFunctions* curlFunctions(std::string& why) {
-    static CurlFunctions table;
-    static std::string failure;
-    static const bool loaded = loadCurl(table, failure);
-    if (!loaded) why = failure;
-    return loaded ? &table : nullptr;
-}
+const CurlFunctions* curlFunctions(std::string& why) { return loadedOnce<CurlFunctions, loadCurl>(why); }
 
 }  // namespace straddle

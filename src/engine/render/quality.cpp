@@ -1,7 +1,5 @@
 #include "engine/render/quality.h"
 
-#include <string>
-
 namespace straddle::render {
 
 bool isSoftwareRenderer(std::string_view glRenderer) {
@@ -12,7 +10,7 @@ bool isSoftwareRenderer(std::string_view glRenderer) {
 
 Quality chooseQuality(std::string_view glRenderer, int saved, const char* forced) {
     if (forced) {
-        std::string f(forced);
+        std::string_view f(forced);
         if (f == "light") return Quality::Light;
         if (f == "full") return Quality::Full;
     }

@@ -452,8 +452,7 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
             std::copy(model.m, model.m + 16, in.model);
             in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
             in.params[0] = std::clamp(shine, 0.0f, 1.0f);
-            in.params[1] = shading == Unlit ? 1.0f : 0.0f;
-            in.params[2] = shading == Water ? 1.0f : 0.0f;
+            in.params[1] = in.params[2] = 0;
             in.params[3] = glow;
             if (view.intersectsSphere(centre, r)) batch(pass, shading, key, texture).push_back(in);
             if (casts && light.intersectsSphere(centre, r)) casters(key).push_back(in);

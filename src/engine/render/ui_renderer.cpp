@@ -116,7 +116,8 @@ UiRenderer::UiRenderer(TextureCache& textures, std::string fontsDir)
                 p.radius = glGetUniformLocation(p.id, "uRadius");
                 p.amount = glGetUniformLocation(p.id, "uAmount");
                 p.flipV = glGetUniformLocation(p.id, "uFlipV");
-                p.tex = glGetUniformLocation(p.id, "uTex");
+                glUseProgram(p.id);
+                glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
             }
     ready_ = true;
     glGenVertexArrays(1, &vao_);
@@ -135,6 +136,8 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::draw(int width, int height, DrawCounter& counter) {
     if (!ready_ || width <= 0 || height <= 0) return;
+    // Every program keeps the screen size it was given: told again only when it changes.
+    bool resized = width != width_ || height != height_;
     width_ = width;
     height_ = height;
     counter_ = &counter;
@@ -144,13 +147,13 @@ void UiRenderer::draw(int width, int height, DrawCounter& counter) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (auto& byFill : programs_)
-        for (auto& byTexture : byFill)
-            for (Program& p : byTexture) {
-                glUseProgram(p.id);
-                glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
-                glUniform1i(p.tex, 0);
-            }
+    if (resized)
+        for (auto& byFill : programs_)
+            for (auto& byTexture : byFill)
+                for (Program& p : byTexture) {
+                    glUseProgram(p.id);
+                    glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+                }
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);

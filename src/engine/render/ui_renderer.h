@@ -53,7 +53,7 @@ private:
     std::string error_;
     struct Program {
         GLuint id = 0;
-        GLint rect = -1, screen = -1, color = -1, radius = -1, amount = -1, flipV = -1, tex = -1;
+        GLint rect = -1, screen = -1, color = -1, radius = -1, amount = -1, flipV = -1;
     };
     /// The program for a rectangle of this kind, made current.
     const Program& use(int fill, bool textured, bool rounded);
