@@ -25,6 +25,7 @@ STRADDLE_REGISTER(MeshRenderer) {
     type.field("rotation", &MeshRenderer::rotation);
     type.field("color", &MeshRenderer::color);
     type.field("texture", &MeshRenderer::texture);
+    type.field("textureScale", &MeshRenderer::textureScale);
     type.field("shininess", &MeshRenderer::shininess);
     type.field("castShadows", &MeshRenderer::castShadows);
 }
@@ -52,6 +53,15 @@ STRADDLE_REGISTER(Light) {
     type.field("color", &Light::color);
     type.field("intensity", &Light::intensity);
     type.field("ambient", &Light::ambient);
+}
+
+STRADDLE_REGISTER(Backdrop) {
+    type.field("skyline", &Backdrop::skyline);
+    type.field("sky", &Backdrop::sky);
+    type.field("silhouette", &Backdrop::silhouette);
+    type.field("ground", &Backdrop::ground);
+    type.field("grade", &Backdrop::grade);
+    type.field("clouds", &Backdrop::clouds);
 }
 
 STRADDLE_REGISTER(SpriteRenderer) {

@@ -48,6 +48,9 @@ class MeshRenderer : public Component {
     Vec3 rotation{};     ///< extra Euler turn of the mesh, degrees
     Color color{0.8f, 0.8f, 0.8f, 1};
     std::string texture;  ///< assets/images/NAME.png; empty: plain colour
+    /// Metres one repeat of `texture` covers, laid on the world along each face (asphalt, grass,
+    /// walls): a long road and a short one show the same grain. 0: the mesh's own coordinates.
+    float textureScale = 0;
     float shininess = 0.2f;  ///< 0 matte .. 1 chrome
     bool castShadows = true;
 };
@@ -121,6 +124,20 @@ class Light : public Component {
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1.0f;
     Color ambient{0.35f, 0.38f, 0.45f, 1};
+};
+
+/// How a setting's world looks past its last object: the sky's colour and clouds, a silhouette on
+/// the horizon and the colour grade of the whole picture. The renderer takes the active one
+/// nearest the camera (across the ground), so each strip of the world can have its own.
+class Backdrop : public Component {
+    STRADDLE_COMPONENT(Backdrop)
+    /// What stands on the horizon: "city" (a skyline), "hills", "sea" (nothing) or "".
+    std::string skyline;
+    Color sky{0.55f, 0.75f, 0.95f, 1};        ///< the sky's colour overhead; the camera's when alpha is 0
+    Color silhouette{0.52f, 0.6f, 0.68f, 1};  ///< the skyline's colour before the haze
+    Color ground{0.5f, 0.52f, 0.5f, 1};       ///< the far ground under the horizon
+    Color grade{1, 1, 1, 1};                  ///< a gain on the finished colour: the time of day
+    float clouds = 0.5f;                      ///< 0 a clear sky .. 1 overcast
 };
 
 /// A flat picture in the world facing its object's forward axis.

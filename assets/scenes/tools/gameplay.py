@@ -16,7 +16,7 @@ from menus import LEVEL_NAMES
 SLOT_X = 110.0
 HARBOUR_SLOT = 3
 CAR_Y = 0.0          # height of a vehicle's origin above the road when it stands at rest
-ROAD = [0.28, 0.29, 0.31, 1]
+ROAD = [0.31, 0.32, 0.34, 1]
 MARK = [0.96, 0.96, 0.92, 1]
 CITY_GROUND = [0.55, 0.57, 0.56, 1]
 HILL_GROUND = [0.36, 0.62, 0.3, 1]
@@ -120,7 +120,7 @@ def road_pieces(level, fence_colour, closed_start=True, closed_end=True, opening
         pos, rot = R.at(i, mid)
         span = s1 - s0 + (0.4 if not (turn_in or turn_out) else 0)
         out.append(obj(level.uid("road"), "Road", pos=pos, rot=rot, comps=[
-            mesh("box", [W, 0.06, span], ROAD, (0, 0.03, 0), shine=0.05),
+            asphalt(mesh("box", [W, 0.06, span], ROAD, (0, 0.03, 0), shine=0.05)),
             comp("BoxCollider", size=[W + 0.8, 0.4, span], center=[0, -0.17, 0])]))
         # the centre line stops short of a side street's give-way line and goes on past the street
         crossed = [(a - 1.8, b + 1.2) for a, b in openings.get((i, -1), [])]
@@ -145,7 +145,7 @@ def road_pieces(level, fence_colour, closed_start=True, closed_end=True, opening
             # the corner square: walls on the far side and on the side the road does not turn to
             pc, rc = R.at(i, length)
             out.append(obj(level.uid("corner"), "RoadCorner", pos=pc, rot=rc, comps=[
-                mesh("box", [W, 0.06, W], ROAD, (0, 0.03, 0), shine=0.05),
+                asphalt(mesh("box", [W, 0.06, W], ROAD, (0, 0.03, 0), shine=0.05)),
                 comp("BoxCollider", size=[W + 0.8, 0.4, W + 0.8], center=[0, -0.17, 0])]))
             turn_right = ((nxt - heading) % 360) == 90
             if (i, "far") not in openings:
@@ -501,7 +501,8 @@ def hill_mounds(slot, levels=()):
         if not all(L.clear_of([x0 + dx, 0, dz], r) for L in levels):
             continue
         out.append(obj("hill%d_%d" % (slot, k), "Hill", pos=[x0 + dx, 0, dz],
-                       comps=[mesh("sphere", [r * 2, h * 2, r * 2], [0.32 + 0.03 * (k % 3), 0.58, 0.28, 1])]))
+                       comps=[textured(mesh("sphere", [r * 2, h * 2, r * 2], [0.92 + 0.04 * (k % 3), 1, 0.95, 1]),
+                                       "grass", 6)]))
         # rocks at the foot of each hill, turned and sized so no two look alike
         for j in range(3):
             a = math.radians(k * 67 + j * 120)
@@ -512,10 +513,26 @@ def hill_mounds(slot, levels=()):
     return out
 
 
+def textured(mesh_renderer, texture, metres):
+    """The mesh drawn with a world-laid texture: one repeat every `metres` along each face."""
+    mesh_renderer["texture"] = texture
+    mesh_renderer["textureScale"] = metres
+    return mesh_renderer
+
+
+def asphalt(mesh_renderer):
+    return textured(mesh_renderer, "asphalt", 4)
+
+
+# the slot grounds' surfaces: the city's pavement tinted by its colour, the hills' own grass
+GROUND_SURFACE = {"CityGround": ("pavement", 3), "HillGround": ("grass", 6)}
+
+
 def slot_ground(slot, colour, name):
     x0 = SLOT_X * slot
+    texture, metres = GROUND_SURFACE[name]
     return obj("ground%s%d" % (name, slot), name, pos=[x0, 0, 110], comps=[
-        mesh("box", [SLOT_X, 0.2, 280], colour, (0, -0.1, 0), shine=0.0),
+        textured(mesh("box", [SLOT_X, 0.2, 280], colour, (0, -0.1, 0), shine=0.0), texture, metres),
         comp("BoxCollider", size=[SLOT_X, 1, 280], center=[0, -0.5, 0])])
 
 
@@ -949,7 +966,7 @@ def harbour_ground(slot, colour):
     """The quays either side of the basin: the basin itself has no ground, the ship floats there."""
     x0, w = SLOT_X * slot, (SLOT_X - 44) / 2
     return [obj("groundQuay%d_%d" % (slot, side), "CityGround", pos=[x0 + side * (22 + w / 2), 0, 110], comps=[
-        mesh("box", [w, 0.2, 280], colour, (0, -0.1, 0), shine=0.0),
+        textured(mesh("box", [w, 0.2, 280], colour, (0, -0.1, 0), shine=0.0), "pavement", 3),
         comp("BoxCollider", size=[w, 1, 280], center=[0, -0.5, 0])]) for side in (-1, 1)] + quay_dressing(slot)
 
 
@@ -999,6 +1016,23 @@ def overviews(sc):
     return out
 
 
+# Each setting's time of day and horizon: a city afternoon under a skyline, a hill morning,
+# a harbour evening over open sea.
+LOOKS = {
+    "city": dict(skyline="city", sky=[0.5, 0.72, 0.95, 1], silhouette=[0.5, 0.57, 0.66, 1],
+                 ground=[0.5, 0.5, 0.5, 1], grade=[1.0, 0.99, 0.96, 1], clouds=0.45),
+    "hills": dict(skyline="hills", sky=[0.56, 0.76, 0.96, 1], silhouette=[0.42, 0.56, 0.5, 1],
+                  ground=[0.42, 0.55, 0.32, 1], grade=[0.98, 1.0, 1.02, 1], clouds=0.35),
+    "sea": dict(skyline="sea", sky=[0.52, 0.62, 0.86, 1], silhouette=[0.5, 0.5, 0.6, 1],
+                ground=[0.2, 0.38, 0.55, 1], grade=[1.06, 0.96, 0.86, 1], clouds=0.55),
+}
+
+
+def world_backdrop(slot, look):
+    """What the slot's camera sees past the world's last object (the renderer takes the nearest)."""
+    return obj("backdrop_%s%d" % (look, slot), "Backdrop", pos=[SLOT_X * slot, 0, 110], comps=[comp("Backdrop", **LOOKS[look])])
+
+
 def environments(sc):
     city = []
     for s in sorted(sc.slots["city"] | {10}):
@@ -1006,11 +1040,14 @@ def environments(sc):
     hills = [slot_ground(s, HILL_GROUND, "HillGround") for s in sorted(sc.slots["hills"])]
     for s in sorted(sc.slots["hills"]):
         hills += hill_mounds(s, [L for L in sc.routes.values() if L.route.slot == s])
-    # far land under and around every strip, so the horizon does not end at a strip's edge
+    # far land under and around every strip, so the horizon does not end at a strip's edge: a
+    # town's blocks around the city strips, farmland around the hills
     city.append(obj("cityBackdrop", "CityBackdrop", pos=[SLOT_X * 7, -0.4, 110],
-                    comps=[mesh("box", [3000, 0.1, 3000], [0.5, 0.52, 0.5, 1], (0, 0, 0), shine=0.0)]))
+                    comps=[textured(mesh("box", [3000, 0.1, 3000], WHITE, (0, 0, 0), shine=0.0), "city_blocks", 120)]))
     hills.append(obj("hillsBackdrop", "HillsBackdrop", pos=[SLOT_X * 7, -0.4, 110],
-                     comps=[mesh("box", [3000, 0.1, 3000], [0.33, 0.56, 0.28, 1], (0, 0, 0), shine=0.0)]))
+                     comps=[textured(mesh("box", [3000, 0.1, 3000], WHITE, (0, 0, 0), shine=0.0), "fields", 160)]))
+    city += [world_backdrop(s, "sea" if s == HARBOUR_SLOT else "city") for s in sorted(sc.slots["city"] | {10})]
+    hills += [world_backdrop(s, "hills") for s in sorted(sc.slots["hills"])]
     return [obj("cityEnv", "Cityenv", children=city), obj("hillsEnv", "HillsEnv", active=False, children=hills)]
 
 

@@ -34,6 +34,15 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
+uniform vec3 uGrade;
+
+// The setting's time of day as a gain, then a soft shoulder so that sunlit paint and the sun's
+// glare roll off into white instead of clipping flat.
+vec3 graded(vec3 c) {
+    c *= uGrade;
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, 0.8) + over / (1.0 + 5.0 * over);
+}
 
 vec3 skyAt(vec3 dir) {
     return dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55)) : mix(uHorizon, uAmbient, min(-dir.y * 3.0, 1.0));
@@ -107,6 +116,13 @@ void main() {
     // Primitives take their shine from the renderer; models bring metalness and roughness.
     vSurface = aSurface.x < 0.0 ? vec2(iParams.x * 0.6, 1.0 - iParams.x * 0.85) : aSurface.xy;
     vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+#ifdef TEXTURED
+    // A texture laid on the world: each face takes the two world axes it spans most.
+    if (iParams.y > 0.0) {
+        vec3 an = abs(n);
+        vUv = (an.y >= max(an.x, an.z) ? world.xz : an.x > an.z ? world.zy : world.xy) / iParams.y;
+    }
+#endif
 #endif
 #ifdef CORNER_LIGHT
     float fresnel;
@@ -166,13 +182,13 @@ void main() {
     float dist = length(uCameraPos - vWorld);
     float fog = 1.0 - exp(-uFogDensity * dist);
 #if defined(UNLIT)
-    fragColor = vec4(mix(base.rgb * (1.0 + vParams.w), uFogColor, fog), base.a);
+    fragColor = vec4(graded(mix(base.rgb * (1.0 + vParams.w), uFogColor, fog)), base.a);
 #elif defined(CORNER_LIGHT)
     vec3 c = vUnshadowed + vSunlit * shadowAt();
 #ifdef TEXTURED
     c *= picture.rgb;
 #endif
-    fragColor = vec4(mix(c, uFogColor, fog), base.a);
+    fragColor = vec4(graded(mix(c, uFogColor, fog)), base.a);
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -191,9 +207,9 @@ void main() {
 #ifdef WATER
     // No shadow on water: the map's texels would show as steps on its moving surface; and
     // water is clearer looking down.
-    fragColor = vec4(mix(unshadowed + sunlit, uFogColor, fog), mix(base.a, 1.0, fresnel));
+    fragColor = vec4(graded(mix(unshadowed + sunlit, uFogColor, fog)), mix(base.a, 1.0, fresnel));
 #else
-    fragColor = vec4(mix(unshadowed + sunlit * shadowAt(), uFogColor, fog), base.a);
+    fragColor = vec4(graded(mix(unshadowed + sunlit * shadowAt(), uFogColor, fog)), base.a);
 #endif
 #endif
 }
@@ -237,15 +253,60 @@ uniform vec3 uZenith;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform vec3 uSilhouette;
+uniform vec3 uGrade;
+uniform int uSkyline;  // 0 none, 1 a city's blocks, 2 rolling hills
+uniform float uClouds;
+uniform float uTime;
+uniform sampler2D uCloudTex;
 layout(location = 0) out vec4 fragColor;
+
+float hash(float x) { return fract(sin(x * 12.9898) * 43758.5453); }
+
+// How high the skyline stands (radians over the horizon) at an azimuth: towers of a few widths
+// for a city, two swells of hills otherwise. It turns with the world, not the camera.
+float skylineAt(float azimuth) {
+    if (uSkyline == 1) {
+        float cell = azimuth * 40.0;
+        float k = floor(cell);
+        float tall = hash(k);
+        float gap = step(0.12, fract(cell));
+        return gap * (0.008 + tall * tall * 0.05) + 0.006;
+    }
+    return 0.03 + 0.018 * sin(azimuth * 3.0 + 1.3) + 0.012 * sin(azimuth * 7.0) + 0.005 * sin(azimuth * 19.0);
+}
+
+vec3 graded(vec3 c) {
+    c *= uGrade;
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, 0.8) + over / (1.0 + 5.0 * over);
+}
+
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     vec3 c;
     if (dir.y >= 0.0) c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
     else c = mix(uHorizon, uGround, min(-dir.y * 5.0, 1.0));
     float sun = max(dot(dir, -uSunDir), 0.0);
+    if (dir.y > 0.0) {
+        // Clouds on a layer high above, drifting; thinner towards the horizon, where they
+        // would crowd into a band.
+        vec2 layer = dir.xz / (dir.y + 0.08) * 0.22 + vec2(uTime * 0.004, uTime * 0.0015);
+        float density = texture(uCloudTex, layer).r;
+        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds * 0.45, density) * smoothstep(0.0, 0.2, dir.y);
+        vec3 cloud = mix(vec3(0.97, 0.97, 1.0), uHorizon * 0.82, density * 0.5) + uSunColor * pow(sun, 8.0) * 0.25;
+        c = mix(c, cloud, cover * 0.9);
+    }
     c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
-    fragColor = vec4(c, 1.0);
+    if (uSkyline != 0) {
+        float elevation = asin(clamp(dir.y, -1.0, 1.0));
+        float height = skylineAt(atan(dir.z, dir.x));
+        // The far land's haze: nearly the horizon's colour at its foot, a little darker up top.
+        float inside = 1.0 - smoothstep(height - 0.0015, height, elevation);
+        vec3 land = mix(uHorizon, uSilhouette, 0.55 + 0.25 * clamp(elevation / max(height, 1e-3), 0.0, 1.0));
+        if (elevation > -0.02) c = mix(c, land, inside);
+    }
+    fragColor = vec4(graded(c), 1.0);
 }
 )";
 
@@ -445,14 +506,15 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         if ((!mr && !sr && !pe) || !o.activeInHierarchy()) return;
         Mat4 world = worldOf(o);
         auto add = [&](int pass, std::string_view key, std::string_view texture, const Mat4& model, Color c,
-                       float shine, int shading, bool casts, float glow = 0) {
+                       float shine, int shading, bool casts, float glow = 0, float tiling = 0) {
             float r = mesh(key).radius * maxScale(model);
             Vec3 centre = model.point({});
             Instance in;
             std::copy(model.m, model.m + 16, in.model);
             in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
             in.params[0] = std::clamp(shine, 0.0f, 1.0f);
-            in.params[1] = in.params[2] = 0;
+            in.params[1] = std::max(tiling, 0.0f);
+            in.params[2] = 0;
             in.params[3] = glow;
             if (view.intersectsSphere(centre, r)) batch(pass, shading, key, texture).push_back(in);
             if (casts && light.intersectsSphere(centre, r)) casters(key).push_back(in);
@@ -478,7 +540,7 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
             bool water = mr->surface == "water", glow = mr->surface == "glow";
             int pass = mr->color.a < 0.999f || water ? Blended : Opaque;
             add(pass, key, mr->texture, model, mr->color, mr->shininess, water ? Water : glow ? Unlit : Lit,
-                mr->castShadows && pass == Opaque, glow ? 0.6f : 0.0f);
+                mr->castShadows && pass == Opaque, glow ? 0.6f : 0.0f, mr->texture.empty() ? 0.0f : mr->textureScale);
         }
         if (sr) {
             Mat4 model = world * Mat4::trs({}, {}, nonZero({sr->size.x, sr->size.y, 1}));
@@ -600,9 +662,17 @@ void SceneRenderer::drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& c
     Vec3 horizon = lerp(sky_, {1, 1, 1}, 0.45f);
     setVec3(skyProgram_, "uHorizon", horizon);
     setVec3(skyProgram_, "uZenith", sky_ * 0.78f);
-    setVec3(skyProgram_, "uGround", lerp(horizon, {0.45f, 0.45f, 0.42f}, 0.5f));
+    setVec3(skyProgram_, "uGround", lerp(horizon, backdrop_.ground, 0.5f));
     setVec3(skyProgram_, "uSunDir", lightDir_);
     setVec3(skyProgram_, "uSunColor", lightColor_);
+    setVec3(skyProgram_, "uSilhouette", backdrop_.silhouette);
+    setVec3(skyProgram_, "uGrade", backdrop_.grade);
+    glUniform1i(glGetUniformLocation(skyProgram_, "uSkyline"), backdrop_.skyline);
+    glUniform1f(glGetUniformLocation(skyProgram_, "uClouds"), backdrop_.clouds);
+    glUniform1f(glGetUniformLocation(skyProgram_, "uTime"), static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
+    glUniform1i(glGetUniformLocation(skyProgram_, "uCloudTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.get("clouds").id);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -615,10 +685,33 @@ void SceneRenderer::drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& c
     glDepthFunc(GL_LESS);
 }
 
+SceneRenderer::Look SceneRenderer::backdropAt(Vec3 eye) {
+    Backdrop* nearest = nullptr;
+    float best = 0;
+    forEachObject([&](GameObject& o) {
+        auto* b = o.getComponent<Backdrop>();
+        if (!b || !b->enabled() || !o.activeInHierarchy()) return;
+        Vec3 d = o.transform().position() - eye;
+        float across = d.x * d.x + d.z * d.z;
+        if (!nearest || across < best) nearest = b, best = across;
+    });
+    Look look;
+    if (!nearest) return look;
+    if (nearest->sky.a > 0) look.sky = rgb(nearest->sky);
+    look.silhouette = rgb(nearest->silhouette);
+    look.ground = rgb(nearest->ground);
+    look.grade = rgb(nearest->grade);
+    look.clouds = std::clamp(nearest->clouds, 0.0f, 1.0f);
+    look.skyline = nearest->skyline == "city" ? 1 : nearest->skyline == "hills" ? 2 : 0;
+    return look;
+}
+
 void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint target) {
     if (!error_.empty()) return;
     Camera* cam = mainCamera();
     sky_ = cam ? rgb(cam->clearColor) : Vec3{0.55f, 0.75f, 0.95f};
+    backdrop_ = cam ? backdropAt(cam->transform().position()) : Look{};
+    if (backdrop_.sky) sky_ = *backdrop_.sky;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glClearColor(sky_.x, sky_.y, sky_.z, 1);
@@ -708,6 +801,7 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint tar
             setVec3(p, "uFogColor", lerp(sky_, {1, 1, 1}, 0.45f));
             setVec3(p, "uHorizon", lerp(sky_, {1, 1, 1}, 0.45f));
             setVec3(p, "uZenith", sky_ * 0.78f);
+            setVec3(p, "uGrade", backdrop_.grade);
             glUniform1f(glGetUniformLocation(p, "uTime"), static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
             glUniform1f(glGetUniformLocation(p, "uFogDensity"), std::clamp(2.5f / cam->farClip, 0.0005f, 0.02f));
             glUniform1i(glGetUniformLocation(p, "uTex"), 0);

@@ -4,6 +4,7 @@
 // texture are drawn in one instanced call.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -52,7 +53,7 @@ private:
     struct Instance {
         float model[16];
         float color[4];
-        float params[4];  // shininess, unused, unused, glow (unlit and water are the program variant)
+        float params[4];  // shininess, texture metres (0: the mesh's own coordinates), unused, glow (unlit and water are the program variant)
     };
     enum Pass { Opaque = 0, Blended = 1, Sprite = 2 };
     enum Shading { Lit = 0, Unlit = 1, Water = 2 };
@@ -72,6 +73,14 @@ private:
     void drawBatches(bool shadowPass, DrawCounter& counter, int from = Opaque, int to = Sprite);
     void bindInstances(const GpuMesh& m, size_t first);
     void drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& counter);
+    /// The look of the world past its objects, from the active Backdrop nearest `eye`.
+    struct Look {
+        std::optional<Vec3> sky;  // over the camera's clear colour
+        Vec3 silhouette{0.52f, 0.6f, 0.68f}, ground{0.45f, 0.45f, 0.42f}, grade{1, 1, 1};
+        float clouds = 0;
+        int skyline = 0;  // as the sky shader's uSkyline
+    };
+    static Look backdropAt(Vec3 eye);
     /// The #define lines of one mesh shader variant.
     static std::string variantHeader(Quality quality, int shading, bool textured);
     void buildMeshPrograms();
@@ -96,6 +105,7 @@ private:
 
     // Light and camera of the frame being drawn.
     Vec3 lightDir_{}, lightColor_{}, ambient_{}, sky_{};
+    Look backdrop_;
     Mat4 lightViewProj_;
     Quat cameraRotation_{};  // billboards face the camera
 };
