@@ -129,6 +129,46 @@ TEST_F(Variants, TheSkyRunsFromTheHorizonColourUpToTheZenith) {
     });
 }
 
+TEST_F(Variants, TheNearestBackdropPutsItsSkylineOnTheHorizon) {
+    inBothTiers([&] {
+        auto backdrop = [](const char* id, int x, const char* skyline) {
+            return std::string(R"(, {"id": ")") + id + R"(", "name": "Backdrop", "position": [)" + std::to_string(x) +
+                   R"(, 0, 0], "components": [{"type": "Backdrop", "skyline": ")" + skyline +
+                   R"(", "silhouette": [0.1, 0.1, 0.1, 1], "clouds": 0}]})";
+        };
+        Picture clear = shotOf(scene(""));
+        Picture city = shotOf(scene(backdrop("near", 10, "city") + backdrop("far", 500, "sea")));
+        Picture sea = shotOf(scene(backdrop("near", 10, "sea") + backdrop("far", 500, "city")));
+        // Looking level: just over the horizon stand the dark towers, only where the near one has them.
+        int y = city.height / 2 - city.height / 40;
+        EXPECT_GT(differing(clear, city, 0, y, city.width, y + 1, 30), city.width / 4) << "the city's skyline";
+        EXPECT_LT(differing(clear, sea, 0, y, sea.width, y + 1, 30), sea.width / 20) << "the open sea's horizon";
+        EXPECT_LT(differing(clear, city, 0, 0, city.width, city.height / 8, 6), city.width) << "the sky over it";
+    });
+}
+
+TEST_F(Variants, AWorldLaidTextureRepeatsByTheMetreWhateverTheMeshSize) {
+    inBothTiers([&] {
+        // A 12 m slab of pavement seen from above: laid by the metre, a repeat (six paving
+        // stones) every 3 m; in the mesh's own coordinates one repeat stretched over all of it,
+        // so the picture shows markedly less grain.
+        auto ground = [](const char* scale) {
+            return std::string(R"([{"id": "cam", "name": "Main Camera", "tag": "MainCamera", "position": [0, 12, 0],
+                "rotation": [90, 0, 0], "components": [{"type": "Camera"}]}, )") + kSun +
+                   R"(, {"id": "a", "name": "Slab", "components": [{"type": "MeshRenderer", "size": [14, 0.1, 14],
+                "color": [1, 1, 1, 1], "texture": "pavement", "textureScale": )" + scale + "}]}]";
+        };
+        auto grain = [](const Picture& p) {
+            long sum = 0;
+            for (int y = 0; y + 1 < p.height; ++y)
+                for (int x = p.width / 4; x < p.width * 3 / 4; ++x) sum += std::abs(p.at(x, y).r - p.at(x, y + 1).r);
+            return sum;
+        };
+        Picture laid = shotOf(ground("3")), own = shotOf(ground("0"));
+        EXPECT_GT(grain(laid) * 3, grain(own) * 4) << "laid " << grain(laid) << ", own " << grain(own);
+    });
+}
+
 TEST_F(Variants, EdgeSmoothingBlendsAcrossASlantedEdge) {
     inBothTiers([&] {
         std::string box = scene(R"(, {"id": "b", "name": "Box", "position": [0, 1, 0], "rotation": [0, 0, 20],

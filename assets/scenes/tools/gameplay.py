@@ -853,6 +853,9 @@ def harbour(sc):
     kids = []
     kids.append(obj("harbourWater", "Water", pos=[x0, 0, 100 + DOCK / 2], comps=[
         dict(mesh("box", [44, 0.1, 210 + DOCK], [0.06, 0.38, 0.6, 0.85], (0, -0.3, 0), shine=0.9), surface="water")]))
+    # the basin's floor, dark under the see-through water (looks only: the ship floats)
+    kids.append(obj("harbourBed", "HarbourBed", pos=[x0, 0, 100 + DOCK / 2], comps=[
+        dict(mesh("box", [44, 0.1, 214 + DOCK], [0.05, 0.16, 0.2, 1], (0, -1.6, 0), shine=0.0), castShadows=False)]))
     for side in (-1, 1):
         kids.append(obj("quay%d" % side, "QuayWall", pos=[x0 + side * 24, 0, 100 + DOCK / 2], comps=[
             mesh("box", [4, 2.4, 214 + DOCK], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),

@@ -36,12 +36,12 @@ uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGrade;
 
-// The setting's time of day as a gain, then a soft shoulder so that sunlit paint and the sun's
-// glare roll off into white instead of clipping flat.
+// The setting's time of day as a gain, then a soft shoulder over the last few per cent so that
+// the sun's glare and sunlit white paint roll off into white instead of clipping flat.
 vec3 graded(vec3 c) {
     c *= uGrade;
-    vec3 over = max(c - 0.8, 0.0);
-    return min(c, 0.8) + over / (1.0 + 5.0 * over);
+    vec3 over = max(c - 0.95, 0.0);
+    return min(c, 0.95) + 0.05 * (1.0 - exp(-20.0 * over));
 }
 
 vec3 skyAt(vec3 dir) {
@@ -278,8 +278,8 @@ float skylineAt(float azimuth) {
 
 vec3 graded(vec3 c) {
     c *= uGrade;
-    vec3 over = max(c - 0.8, 0.0);
-    return min(c, 0.8) + over / (1.0 + 5.0 * over);
+    vec3 over = max(c - 0.95, 0.0);
+    return min(c, 0.95) + 0.05 * (1.0 - exp(-20.0 * over));
 }
 
 void main() {
