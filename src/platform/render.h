@@ -50,6 +50,8 @@ class MeshRenderer : public Component {
     std::string texture;  ///< assets/images/NAME.png; empty: plain colour
     /// Metres one repeat of `texture` covers, laid on the world along each face (asphalt, grass,
     /// walls): a long road and a short one show the same grain. 0: the mesh's own coordinates.
+    /// Negative: laid on the sides only, the top in the colour of the texture's bottom-left
+    /// corner (a house's walls and its roof).
     float textureScale = 0;
     float shininess = 0.2f;  ///< 0 matte .. 1 chrome
     bool castShadows = true;

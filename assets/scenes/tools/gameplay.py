@@ -455,7 +455,31 @@ def city_dressing(level, every=24, offset=18):
                                     "color": [[0.82, 0.78, 0.7, 1], [0.7, 0.75, 0.82, 1], [0.86, 0.7, 0.6, 1],
                                               [0.75, 0.8, 0.72, 1]][(level.count + side) % 4]}}}}))
             s += every
-    return out + street_lamps(level, every)
+    return out + street_lamps(level, every) + far_blocks(level)
+
+
+def far_blocks(level, rows=(36, 62), every=26):
+    """Rows of plain houses further out, behind the first row of buildings, so the town goes on
+    to the skyline: boxes with a wall texture (one batch for all of them), no colliders (no
+    vehicle gets past the fences). The outer row stands past the strip's own ground, on the far
+    land half a metre lower, so each house reaches down into it."""
+    R, out = level.route, []
+    for i, seg in enumerate(R.segments):
+        s = 6.0
+        while s < seg[3]:
+            for row, lateral in enumerate(rows):
+                for side in (-1, 1):
+                    pos, rot = R.at(i, s + row * every / 2, side * (R.width / 2 + lateral))
+                    pos[1] = 0
+                    if not level.clear_of(pos, 11):
+                        continue
+                    k = level.count
+                    size = [12 + (k % 3) * 2, 9.5 + (k * 7) % 16, 14 + (k % 2) * 3]
+                    tint = [[0.92, 0.88, 0.8, 1], [0.8, 0.85, 0.92, 1], [0.95, 0.8, 0.7, 1], [0.85, 0.9, 0.82, 1]][k % 4]
+                    out.append(obj(level.uid("house"), "FarHouse", pos=pos, rot=[0, rot[1], 0], comps=[
+                        textured(mesh("box", size, tint, (0, size[1] / 2 - 0.5, 0), shine=0.05), "facade", -24)]))
+            s += every
+    return out
 
 
 def street_lamps(level, every):
@@ -1026,7 +1050,7 @@ LOOKS = {
                  ground=[0.5, 0.5, 0.5, 1], grade=[1.0, 0.99, 0.96, 1], clouds=0.45),
     "hills": dict(skyline="hills", sky=[0.56, 0.76, 0.96, 1], silhouette=[0.42, 0.56, 0.5, 1],
                   ground=[0.42, 0.55, 0.32, 1], grade=[0.98, 1.0, 1.02, 1], clouds=0.35),
-    "sea": dict(skyline="sea", sky=[0.52, 0.62, 0.86, 1], silhouette=[0.5, 0.5, 0.6, 1],
+    "sea": dict(skyline="city", sky=[0.52, 0.62, 0.86, 1], silhouette=[0.5, 0.5, 0.6, 1],
                 ground=[0.2, 0.38, 0.55, 1], grade=[1.06, 0.96, 0.86, 1], clouds=0.55),
 }
 

@@ -1,5 +1,6 @@
 """Draws the world's surface textures as PNG files into assets/images: asphalt, grass,
-pavement, the far fields and city blocks seen past the fences, and the sky's clouds.
+pavement, the far fields and city blocks seen past the fences, the far houses' walls, and
+the sky's clouds.
 
 Every one tiles (its noise wraps at the edges) and is made from a fixed seed, so a re-run writes
 the same bytes. Colour textures carry their own colours (the mesh colour that draws them is
@@ -152,6 +153,42 @@ def city_blocks():
     return shade
 
 
+def facade():
+    """A town house's wall, 24 m a repeat: a ground floor of shop windows, a door and a sign
+    band, seven floors of windows over it that mirror a sky darkening upwards, each with its
+    sill. Light greys that the building's colour tints. Its bottom-left texels are the roof's
+    colour: the renderer takes them for the tops of wall-textured boxes."""
+    grain = fbm(71, 2, 32)
+    rnd = random.Random(72)
+    lit = [rnd.random() < 0.18 for _ in range(64)]
+    floors, bays = 8, 8
+
+    def shade(u, v):
+        if u < 4 / SIZE and v < 4 / SIZE:
+            return 0.36, 0.36, 0.38  # roof
+        t = 0.9 + (grain(u, v) - 0.5) * 0.06
+        f, b = int(v * floors), int(u * bays)
+        fu, fv = u * bays - b, v * floors - f
+        if f == 0:
+            if 0.82 < fv < 0.97:
+                return (0.85, 0.3, 0.2) if b % 3 == 0 else (0.2, 0.45, 0.7) if b % 3 == 1 else (0.95, 0.8, 0.3)
+            if b % 4 == 1 and 0.35 < fu < 0.65 and fv < 0.75:
+                return 0.3 * t, 0.22 * t, 0.16 * t  # door
+            if 0.1 < fu < 0.9 and 0.12 < fv < 0.75:
+                g = 0.42 + 0.25 * fv
+                return g * 0.8, g * 0.9, g
+            return t * 0.8, t * 0.8, t * 0.8
+        if 0.22 < fu < 0.78 and 0.3 < fv < 0.82:
+            if lit[(f * bays + b) % 64]:
+                return 0.98, 0.88, 0.6
+            sky = 0.45 + 0.4 * (1 - fv) + 0.1 * (fu - 0.5)
+            return sky * 0.7, sky * 0.82, sky
+        if 0.18 < fu < 0.82 and 0.24 < fv < 0.3:
+            return 0.97 * t, 0.97 * t, 0.95 * t  # sill
+        return t, t, t * 0.98
+    return shade
+
+
 def clouds():
     """The sky's cloud layer: soft heaps of density in the red channel (the sky shader's
     coverage threshold decides how much of it is cloud)."""
@@ -164,7 +201,7 @@ def clouds():
 
 
 TEXTURES = {"asphalt": asphalt, "grass": grass, "pavement": pavement, "fields": fields,
-            "city_blocks": city_blocks, "clouds": clouds}
+            "city_blocks": city_blocks, "facade": facade, "clouds": clouds}
 
 
 def build():

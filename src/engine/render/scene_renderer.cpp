@@ -117,10 +117,12 @@ void main() {
     vSurface = aSurface.x < 0.0 ? vec2(iParams.x * 0.6, 1.0 - iParams.x * 0.85) : aSurface.xy;
     vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
 #ifdef TEXTURED
-    // A texture laid on the world: each face takes the two world axes it spans most.
-    if (iParams.y > 0.0) {
+    // A texture laid on the world: each face takes the two world axes it spans most. Laid on
+    // the walls only (a negative scale), the tops take the texture's bottom-left corner.
+    if (iParams.y != 0.0) {
         vec3 an = abs(n);
-        vUv = (an.y >= max(an.x, an.z) ? world.xz : an.x > an.z ? world.zy : world.xy) / iParams.y;
+        bool top = an.y >= max(an.x, an.z);
+        vUv = top && iParams.y < 0.0 ? vec2(0.006) : (top ? world.xz : an.x > an.z ? world.zy : world.xy) / abs(iParams.y);
     }
 #endif
 #endif
@@ -513,7 +515,7 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
             std::copy(model.m, model.m + 16, in.model);
             in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
             in.params[0] = std::clamp(shine, 0.0f, 1.0f);
-            in.params[1] = std::max(tiling, 0.0f);
+            in.params[1] = tiling;
             in.params[2] = 0;
             in.params[3] = glow;
             if (view.intersectsSphere(centre, r)) batch(pass, shading, key, texture).push_back(in);

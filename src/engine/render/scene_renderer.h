@@ -53,7 +53,7 @@ private:
     struct Instance {
         float model[16];
         float color[4];
-        float params[4];  // shininess, texture metres (0: the mesh's own coordinates), unused, glow (unlit and water are the program variant)
+        float params[4];  // shininess, texture metres (0: the mesh's own coordinates; negative: walls only), unused, glow (unlit and water are the program variant)
     };
     enum Pass { Opaque = 0, Blended = 1, Sprite = 2 };
     enum Shading { Lit = 0, Unlit = 1, Water = 2 };
