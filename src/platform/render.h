@@ -31,7 +31,8 @@ class Camera : public Component {
     int depth = 0;  ///< among several enabled main cameras, the highest depth draws
 };
 
-/// A primitive mesh: "box", "cylinder", "capsule", "sphere", "plane", "wheel", "ramp", "cone".
+/// A primitive mesh: "box", "cylinder", "capsule", "sphere", "plane", "wheel", "ramp", "cone",
+/// "grid" (a plane of 48 x 48 squares, for a surface whose vertices move: water).
 /// The primitive spans 1 m in each axis (a cylinder along y) before `size` and the object scale.
 /// With `model` set it draws a model made in Blender instead (assets/models/MODEL.glb, its node
 /// `node`, or all of it when `node` is empty) at its modelled size times `size`, its own
@@ -41,7 +42,8 @@ class MeshRenderer : public Component {
     std::string mesh = "box";
     std::string model;
     std::string node;
-    /// "" lit as usual; "water": moving ripples with the sky reflected; "glow": unlit and bright.
+    /// "" lit as usual; "water": a swell that moves the vertices (on a "grid"), ripples, the sky
+    /// reflected and foam along the mesh's edges (the quays); "glow": unlit and bright.
     std::string surface;
     Vec3 size{1, 1, 1};
     Vec3 offset{};       ///< centre in the object's own axes

@@ -876,10 +876,10 @@ def harbour(sc):
     x0 = SLOT_X * slot
     kids = []
     kids.append(obj("harbourWater", "Water", pos=[x0, 0, 100 + DOCK / 2], comps=[
-        dict(mesh("box", [44, 0.1, 210 + DOCK], [0.06, 0.38, 0.6, 0.85], (0, -0.3, 0), shine=0.9), surface="water")]))
-    # the basin's floor, dark under the see-through water (looks only: the ship floats)
+        dict(mesh("grid", [44, 1, 210 + DOCK], [0.06, 0.38, 0.6, 0.85], (0, -0.25, 0), shine=0.9), surface="water")]))
+    # the basin's floor, dark under the see-through water and over the far land (looks only)
     kids.append(obj("harbourBed", "HarbourBed", pos=[x0, 0, 100 + DOCK / 2], comps=[
-        dict(mesh("box", [44, 0.1, 214 + DOCK], [0.05, 0.16, 0.2, 1], (0, -1.6, 0), shine=0.0), castShadows=False)]))
+        dict(mesh("box", [44, 0.02, 214 + DOCK], [0.08, 0.24, 0.3, 1], (0, -0.32, 0), shine=0.0), castShadows=False)]))
     for side in (-1, 1):
         kids.append(obj("quay%d" % side, "QuayWall", pos=[x0 + side * 24, 0, 100 + DOCK / 2], comps=[
             mesh("box", [4, 2.4, 214 + DOCK], [0.6, 0.6, 0.62, 1], (0, 0.6, 0)),
@@ -1070,9 +1070,9 @@ def environments(sc):
     # far land under and around every strip, so the horizon does not end at a strip's edge: a
     # town's blocks around the city strips, farmland around the hills
     city.append(obj("cityBackdrop", "CityBackdrop", pos=[SLOT_X * 7, -0.4, 110],
-                    comps=[textured(mesh("box", [3000, 0.1, 3000], WHITE, (0, 0, 0), shine=0.0), "city_blocks", 120)]))
+                    comps=[dict(textured(mesh("box", [3000, 0.1, 3000], WHITE, (0, 0, 0), shine=0.0), "city_blocks", 120), castShadows=False)]))
     hills.append(obj("hillsBackdrop", "HillsBackdrop", pos=[SLOT_X * 7, -0.4, 110],
-                     comps=[textured(mesh("box", [3000, 0.1, 3000], WHITE, (0, 0, 0), shine=0.0), "fields", 160)]))
+                     comps=[dict(textured(mesh("box", [3000, 0.1, 3000], WHITE, (0, 0, 0), shine=0.0), "fields", 160), castShadows=False)]))
     city += [world_backdrop(s, "sea" if s == HARBOUR_SLOT else "city") for s in sorted(sc.slots["city"] | {10})]
     hills += [world_backdrop(s, "hills") for s in sorted(sc.slots["hills"])]
     return [obj("cityEnv", "Cityenv", children=city), obj("hillsEnv", "HillsEnv", active=False, children=hills)]

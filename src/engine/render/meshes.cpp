@@ -171,11 +171,24 @@ MeshData plane() {
     return b.mesh;
 }
 
+/// A plane of many small squares: what moves its vertices (water's swell) needs them.
+MeshData grid() {
+    constexpr int kCells = 48;
+    Builder b;
+    auto at = [](int i, int j) {
+        return Vec3{static_cast<float>(i) / kCells - 0.5f, 0, static_cast<float>(j) / kCells - 0.5f};
+    };
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), 0, {0, -1, 0});
+    b.mesh.radius = 0.71f;
+    return b.mesh;
+}
+
 }  // namespace
 
 bool isPrimitive(const std::string& n) {
     return n == "box" || n == "cylinder" || n == "capsule" || n == "sphere" || n == "plane" || n == "wheel" ||
-           n == "ramp" || n == "cone";
+           n == "ramp" || n == "cone" || n == "grid";
 }
 
 MeshData buildPrimitive(const std::string& name, float aspect) {
@@ -183,6 +196,7 @@ MeshData buildPrimitive(const std::string& name, float aspect) {
     if (name == "capsule") return capsule(aspect);
     if (name == "sphere") return roundBody(1, 0);
     if (name == "plane") return plane();
+    if (name == "grid") return grid();
     if (name == "wheel") return wheel();
     if (name == "ramp") return ramp();
     if (name == "cone") return cone();

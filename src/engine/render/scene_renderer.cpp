@@ -98,9 +98,23 @@ out vec4 vShadowPos;
 out vec3 vUnshadowed;
 out vec3 vSunlit;
 #endif
+#ifdef WATER
+uniform float uTime;
+out vec2 vLocal;       // metres from the surface's middle, along its own axes
+flat out vec2 vHalf;   // its half width and half length
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
+#ifdef WATER
+    // The long swell lifts the vertices (a few centimetres, so it never tops a quay); the
+    // fragment shader adds the ripples to the normal.
+    float sa = world.x * 0.35 + world.z * 0.22 + uTime * 1.3, sb = world.x * -0.18 + world.z * 0.41 + uTime * 0.9;
+    world.y += sin(sa) * 0.03 + sin(sb) * 0.02;
+    vec2 span = vec2(length(model[0].xyz), length(model[2].xyz));
+    vLocal = aPos.xz * span;
+    vHalf = span * 0.5;
+#endif
     vWorld = world.xyz;
     vUv = aUv;
     vec3 tinted = mix(aColor.rgb, aColor.rgb * iColor.rgb, aSurface.z);
@@ -145,6 +159,10 @@ in vec4 vShadowPos;
 #ifdef CORNER_LIGHT
 in vec3 vUnshadowed;
 in vec3 vSunlit;
+#endif
+#ifdef WATER
+in vec2 vLocal;
+flat in vec2 vHalf;
 #endif
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
@@ -199,9 +217,16 @@ void main() {
     // it never dips below a quay or the land, and a big water plane needs no fine mesh.
     vec2 p = vWorld.xz;
     float a = p.x * 0.35 + p.y * 0.22 + uTime * 1.3, b = p.x * -0.18 + p.y * 0.41 + uTime * 0.9;
-    float c3 = p.x * 1.1 - p.y * 0.7 + uTime * 2.1;
-    n = normalize(vec3(-cos(a) * 0.07 + cos(b) * 0.03 - cos(c3) * 0.04, 1.0,
-                       -cos(a) * 0.045 - cos(b) * 0.065 + cos(c3) * 0.025));
+    float c3 = p.x * 1.1 - p.y * 0.7 + uTime * 2.1, d4 = p.x * -2.3 + p.y * 2.9 + uTime * 3.1;
+    n = normalize(vec3(-cos(a) * 0.07 + cos(b) * 0.03 - cos(c3) * 0.04 + cos(d4) * 0.03, 1.0,
+                       -cos(a) * 0.045 - cos(b) * 0.065 + cos(c3) * 0.025 - cos(d4) * 0.035));
+    // Foam where the water laps against the walls round its edges, breaking up as it spreads.
+    vec2 fromEdge = vHalf - abs(vLocal);
+    float edge = min(fromEdge.x, fromEdge.y);
+    float lace = 0.5 + 0.5 * sin(c3 * 1.7) * sin(d4 * 0.8 + p.x);
+    float foam = smoothstep(1.6, 0.0, edge) * smoothstep(0.15, 0.75, lace + 0.5 * smoothstep(0.6, 0.0, edge));
+    base.rgb = mix(base.rgb, vec3(0.92, 0.95, 0.97), foam * 0.85);
+    base.a = mix(base.a, 1.0, foam);
 #endif
     vec3 unshadowed, sunlit;
     float fresnel;
