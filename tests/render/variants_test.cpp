@@ -86,6 +86,27 @@ TEST_F(Variants, WaterRipplesWhereTheSamePlaneUnrippledIsSmooth) {
     });
 }
 
+TEST_F(Variants, WaterFoamsAlongItsEdgesAndIsClearInTheMiddle) {
+    inBothTiers([&] {
+        // A pool 8 m wide seen from 7 m above: the picture is 10.8 m across, so its long edges
+        // run down it 13 % in from each side.
+        Picture p = shotOf(std::string(R"([{"id": "cam", "name": "Main Camera", "tag": "MainCamera", "position": [0, 7, 0],
+            "rotation": [90, 0, 0], "components": [{"type": "Camera"}]}, )") + kSun +
+            R"(, {"id": "w", "name": "Water", "components": [{"type": "MeshRenderer", "mesh": "grid", "size": [8, 1, 30],
+            "color": [0.1, 0.3, 0.5, 1], "surface": "water"}]}])");
+        auto brightness = [&](float fx) {
+            int sum = 0;
+            for (int y = p.height / 4; y < p.height * 3 / 4; ++y) {
+                auto px = p.atFraction(fx, static_cast<float>(y) / p.height);
+                sum += px.r + px.g + px.b;
+            }
+            return sum / (p.height / 2);
+        };
+        int edge = std::min(brightness(0.15f), brightness(0.85f)), middle = brightness(0.5f);
+        EXPECT_GT(edge, middle + 60) << "edge " << edge << ", middle " << middle;
+    });
+}
+
 TEST_F(Variants, ASpriteShowsItsPictureNotAPlainQuad) {
     inBothTiers([&] {
         std::string sprite = R"(, {"id": "s", "name": "Puff", "position": [0, 1, 0], "components": [{"type": "SpriteRenderer",
