@@ -16,7 +16,9 @@ from mathutils import Vector, Matrix
 from mathutils.bvhtree import BVHTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "models"))
+# STRADDLE_MODELS_OUT writes them elsewhere (the check that the committed files are what the
+# scripts make).
+OUT = os.environ.get("STRADDLE_MODELS_OUT") or os.path.normpath(os.path.join(HERE, "..", "..", "assets", "models"))
 
 # Materials of the whole game: (base colour, metalness, roughness, tint). A tinted material takes
 # the scene's colour (MeshRenderer.color) times its own; the others keep their own colour.

@@ -8,7 +8,9 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.normpath(os.path.join(HERE, "..", "..", "images"))
+# STRADDLE_IMAGES_OUT writes them elsewhere (the check that the committed files are what the
+# script makes).
+OUT = os.environ.get("STRADDLE_IMAGES_OUT") or os.path.normpath(os.path.join(HERE, "..", "..", "images"))
 SIZE = 128
 SS = 3  # supersampling per axis
 
