@@ -172,7 +172,8 @@ TEST_F(Variants, AWorldLaidTextureRepeatsByTheMetreWhateverTheMeshSize) {
     inBothTiers([&] {
         // A 12 m slab of pavement seen from above: laid by the metre, a repeat (six paving
         // stones) every 3 m; in the mesh's own coordinates one repeat stretched over all of it,
-        // so the picture shows markedly less grain.
+        // so the picture shows markedly less grain. The light tier paints a world-laid surface
+        // in its picture's average colour: no grain at all.
         auto ground = [](const char* scale) {
             return std::string(R"([{"id": "cam", "name": "Main Camera", "tag": "MainCamera", "position": [0, 12, 0],
                 "rotation": [90, 0, 0], "components": [{"type": "Camera"}]}, )") + kSun +
@@ -186,7 +187,14 @@ TEST_F(Variants, AWorldLaidTextureRepeatsByTheMetreWhateverTheMeshSize) {
             return sum;
         };
         Picture laid = shotOf(ground("3")), own = shotOf(ground("0"));
-        EXPECT_GT(grain(laid) * 3, grain(own) * 4) << "laid " << grain(laid) << ", own " << grain(own);
+        if (Settings::getInt(kQualityKey, 1) == 1) {
+            EXPECT_GT(grain(laid) * 3, grain(own) * 4) << "laid " << grain(laid) << ", own " << grain(own);
+        } else {
+            EXPECT_LT(grain(laid) * 4, grain(own)) << "laid " << grain(laid) << ", own " << grain(own);
+            // the pavement's average grey, lit: neither the white of a missing picture nor black
+            auto middle = laid.atFraction(0.5f, 0.5f);
+            EXPECT_TRUE(middle.r > 90 && middle.r < 235) << middle.r;
+        }
     });
 }
 

@@ -100,6 +100,10 @@ const Texture& TextureCache::get(const std::string& name) {
     Texture t;
     if (pixels) {
         t = uploadRgba(pixels, w, h, true);
+        double sum[3] = {0, 0, 0};
+        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
+            for (int c = 0; c < 3; ++c) sum[c] += pixels[i * 4 + c];
+        for (int c = 0; c < 3; ++c) t.mean[c] = static_cast<float>(sum[c] / (255.0 * w * h));
         stbi_image_free(pixels);
     } else {
         Log::error("image \"" + name + "\" not found or unreadable (" + path.string() + ")");

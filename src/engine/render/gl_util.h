@@ -21,6 +21,7 @@ struct DrawCounter {
 struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
+    float mean[3] = {1, 1, 1};  ///< the picture's average colour (what a far-off surface shows)
 };
 
 /// Pictures under assets/images, loaded once. A missing or broken picture is reported once and

@@ -41,7 +41,7 @@ uniform vec3 uGrade;
 vec3 graded(vec3 c) {
     c *= uGrade;
     vec3 over = max(c - 0.95, 0.0);
-    return min(c, 0.95) + 0.05 * (1.0 - exp(-20.0 * over));
+    return min(c, 0.95) + over * 0.05 / (over + 0.05);
 }
 
 vec3 skyAt(vec3 dir) {
@@ -51,7 +51,7 @@ vec3 skyAt(vec3 dir) {
 // The colour of a surface point in two parts: what it has without the sun's direct light
 // (hemisphere ambient, the sky it mirrors) and what the sun adds where the shadow map lets it
 // through (diffuse and highlight), so that colour = unshadowed + sunlit * shadow.
-void lighting(vec3 base, vec3 n, vec3 v, vec2 surface, out vec3 unshadowed, out vec3 sunlit, out float fresnel) {
+void lighting(vec3 base, vec3 n, vec3 v, vec3 surface, out vec3 unshadowed, out vec3 sunlit, out float fresnel) {
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
     float metal = clamp(surface.x, 0.0, 1.0), rough = clamp(surface.y, 0.04, 1.0);
@@ -59,10 +59,14 @@ void lighting(vec3 base, vec3 n, vec3 v, vec2 surface, out vec3 unshadowed, out 
     vec3 ambient = uAmbient * mix(0.6, 1.15, 0.5 + 0.5 * n.y);
     vec3 h = normalize(l + v);
     float gloss = 1.0 - rough;
-    float spec = pow(max(dot(n, h), 0.0), mix(4.0, 160.0, gloss * gloss)) * (0.15 + gloss) * ndl;
+    float ndh = max(dot(n, h), 0.0);
+    float spec = pow(ndh, mix(4.0, 160.0, gloss * gloss)) * (0.15 + gloss) * ndl;
     // The sky in glass, chrome and water: a Fresnel mirror that smooth surfaces show most.
     fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
     float reflectance = mix(mix(0.04, 1.0, fresnel) * gloss * gloss, 1.0, metal * gloss);
+    // A clear coat (surface.z): a hard glint of the sun and more of the sky at a glancing look.
+    spec += surface.z * pow(ndh, 400.0) * 0.7 * ndl;
+    reflectance = max(reflectance, surface.z * mix(0.06, 0.7, fresnel));
     vec3 mirror = skyAt(reflect(-v, n)) * mix(vec3(1.0), base, metal);
     vec3 matte = base * (1.0 - metal) * (1.0 - reflectance);
     unshadowed = matte * ambient + mirror * reflectance;
@@ -92,7 +96,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
-out vec2 vSurface;
+out vec3 vSurface;
 out vec4 vShadowPos;
 #ifdef CORNER_LIGHT
 out vec3 vUnshadowed;
@@ -122,13 +126,15 @@ void main() {
     vParams = iParams;
 #ifdef UNLIT
     vNormal = vec3(0.0, 1.0, 0.0);
-    vSurface = vec2(0.0);
+    vSurface = vec3(0.0);
     vShadowPos = vec4(0.0);
 #else
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     vNormal = n;
     // Primitives take their shine from the renderer; models bring metalness and roughness.
-    vSurface = aSurface.x < 0.0 ? vec2(iParams.x * 0.6, 1.0 - iParams.x * 0.85) : aSurface.xy;
+    // Glossy paint that takes the scene's colour (car bodies, not walls) wears a clear coat.
+    vSurface = aSurface.x < 0.0 ? vec3(iParams.x * 0.6, 1.0 - iParams.x * 0.85, 0.0)
+                                : vec3(aSurface.xy, aSurface.z * step(aSurface.y, 0.45));
     vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
 #ifdef TEXTURED
     // A texture laid on the world: each face takes the two world axes it spans most. Laid on
@@ -154,7 +160,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
-in vec2 vSurface;
+in vec3 vSurface;
 in vec4 vShadowPos;
 #ifdef CORNER_LIGHT
 in vec3 vUnshadowed;
@@ -306,7 +312,7 @@ float skylineAt(float azimuth) {
 vec3 graded(vec3 c) {
     c *= uGrade;
     vec3 over = max(c - 0.95, 0.0);
-    return min(c, 0.95) + 0.05 * (1.0 - exp(-20.0 * over));
+    return min(c, 0.95) + over * 0.05 / (over + 0.05);
 }
 
 void main() {
@@ -315,7 +321,7 @@ void main() {
     if (dir.y >= 0.0) c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
     else c = mix(uHorizon, uGround, min(-dir.y * 5.0, 1.0));
     float sun = max(dot(dir, -uSunDir), 0.0);
-    if (dir.y > 0.0) {
+    if (dir.y > 0.0 && uClouds > 0.0) {
         // Clouds on a layer high above, drifting; thinner towards the horizon, where they
         // would crowd into a band.
         vec2 layer = dir.xz / (dir.y + 0.08) * 0.22 + vec2(uTime * 0.004, uTime * 0.0015);
@@ -325,8 +331,11 @@ void main() {
         c = mix(c, cloud, cover * 0.9);
     }
     c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
-    if (uSkyline != 0) {
-        float elevation = asin(clamp(dir.y, -1.0, 1.0));
+    // The skyline stands a few degrees at most: pixels higher up skip it (a software rasteriser
+    // skips a branch that a whole block of pixels leaves out), and so near the horizon the
+    // height's sine is the angle.
+    if (uSkyline != 0 && dir.y < 0.1) {
+        float elevation = dir.y;
         float height = skylineAt(atan(dir.z, dir.x));
         // The far land's haze: nearly the horizon's colour at its foot, a little darker up top.
         float inside = 1.0 - smoothstep(height - 0.0015, height, elevation);
@@ -388,6 +397,13 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     if (!error_.empty()) return;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVao_);
+    // The light tier reads a picture from its nearest mipmap level only: a software rasteriser
+    // fetches half the texels, and the ground's grain hardly changes.
+    glGenSamplers(1, &lightSampler_);
+    glSamplerParameteri(lightSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(lightSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(lightSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(lightSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -421,6 +437,7 @@ SceneRenderer::~SceneRenderer() {
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (lightSampler_) glDeleteSamplers(1, &lightSampler_);
     releaseMeshPrograms();
     for (GLuint p : {shadowProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
@@ -566,8 +583,20 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
             Mat4 model = world * Mat4::trs(mr->offset, Quat::euler(mr->rotation), nonZero(mr->size));
             bool water = mr->surface == "water", glow = mr->surface == "glow";
             int pass = mr->color.a < 0.999f || water ? Blended : Opaque;
-            add(pass, key, mr->texture, model, mr->color, mr->shininess, water ? Water : glow ? Unlit : Lit,
-                mr->castShadows && pass == Opaque, glow ? 0.6f : 0.0f, mr->texture.empty() ? 0.0f : mr->textureScale);
+            std::string_view texture = mr->texture;
+            Color color = mr->color;
+            float tiling = texture.empty() ? 0.0f : mr->textureScale;
+            // A software rasteriser pays for every texel it reads, and the world-laid grain
+            // (ground, roads, walls) covers most of the picture: the light tier paints those
+            // surfaces in their picture's average colour instead.
+            if (tiling != 0 && quality_ == Quality::Light) {
+                const float* mean = textures_.get(mr->texture).mean;
+                color = {color.r * mean[0], color.g * mean[1], color.b * mean[2], color.a};
+                texture = {};
+                tiling = 0;
+            }
+            add(pass, key, texture, model, color, mr->shininess, water ? Water : glow ? Unlit : Lit,
+                mr->castShadows && pass == Opaque, glow ? 0.6f : 0.0f, tiling);
         }
         if (sr) {
             Mat4 model = world * Mat4::trs({}, {}, nonZero({sr->size.x, sr->size.y, 1}));
@@ -838,12 +867,14 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint tar
         }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glBindSampler(0, quality_ == Quality::Light ? lightSampler_ : 0);
     // Opaque first, then the sky behind them (a software rasteriser shades each pixel once less),
     // then what is see-through, over both.
     drawBatches(false, counter, Opaque, Opaque);
     drawSky(viewProj, eye, counter);
     glEnable(GL_CULL_FACE);
     drawBatches(false, counter, Blended, Sprite);
+    glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

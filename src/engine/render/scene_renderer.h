@@ -93,6 +93,7 @@ private:
     GLuint shadowProgram_ = 0, skyProgram_ = 0;
     GLuint instanceBuffer_ = 0, skyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    GLuint lightSampler_ = 0;  // the light tier's picture sampling
     std::map<std::string, GpuMesh, std::less<>> meshes_;
 
     // Kept across frames (cleared, not freed) so that a frame allocates nothing.
