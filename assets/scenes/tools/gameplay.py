@@ -464,21 +464,30 @@ def far_blocks(level, rows=(36, 62), every=26):
     vehicle gets past the fences). The outer row stands past the strip's own ground, on the far
     land half a metre lower, so each house reaches down into it."""
     R, out = level.route, []
+
+    def house(pos, rot):
+        pos[1] = 0
+        if not level.clear_of(pos, 11):
+            return
+        k = level.count
+        size = [12 + (k % 3) * 2, 9.5 + (k * 7) % 16, 14 + (k % 2) * 3]
+        tint = [[0.92, 0.88, 0.8, 1], [0.8, 0.85, 0.92, 1], [0.95, 0.8, 0.7, 1], [0.85, 0.9, 0.82, 1]][k % 4]
+        out.append(obj(level.uid("house"), "FarHouse", pos=pos, rot=[0, rot[1], 0], comps=[
+            textured(mesh("box", size, tint, (0, size[1] / 2 - 0.5, 0), shine=0.05), "facade", -24)]))
+
     for i, seg in enumerate(R.segments):
         s = 6.0
         while s < seg[3]:
             for row, lateral in enumerate(rows):
                 for side in (-1, 1):
-                    pos, rot = R.at(i, s + row * every / 2, side * (R.width / 2 + lateral))
-                    pos[1] = 0
-                    if not level.clear_of(pos, 11):
-                        continue
-                    k = level.count
-                    size = [12 + (k % 3) * 2, 9.5 + (k * 7) % 16, 14 + (k % 2) * 3]
-                    tint = [[0.92, 0.88, 0.8, 1], [0.8, 0.85, 0.92, 1], [0.95, 0.8, 0.7, 1], [0.85, 0.9, 0.82, 1]][k % 4]
-                    out.append(obj(level.uid("house"), "FarHouse", pos=pos, rot=[0, rot[1], 0], comps=[
-                        textured(mesh("box", size, tint, (0, size[1] / 2 - 0.5, 0), shine=0.05), "facade", -24)]))
+                    house(*R.at(i, s + row * every / 2, side * (R.width / 2 + lateral)))
             s += every
+    # and across the road's two ends, past the fences that close it
+    last = len(R.segments) - 1
+    for row in range(2):
+        for lateral in range(-60, 61, 20):
+            house(*R.at(last, R.segments[last][3] + 28 + row * 24, lateral + row * 10))
+            house(*R.at(0, -28 - row * 24, lateral + row * 10))
     return out
 
 
