@@ -84,4 +84,8 @@ set_property(TARGET straddle_web APPEND PROPERTY LINK_DEPENDS ${web_assets_stamp
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 add_custom_command(TARGET straddle_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${STRADDLE_WEB_OUT}/
+  # The service worker carries the version of the site (a hash of every file): stamped last.
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/stamp_worker.js ${CMAKE_SOURCE_DIR}/web/page/sw.js ${STRADDLE_WEB_OUT}
   COMMENT "copying the page")
+# A changed page file is a new version of the site: copied and stamped again.
+set_property(TARGET straddle_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/stamp_worker.js)

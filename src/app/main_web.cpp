@@ -113,6 +113,8 @@ public:
         fixedFrames_ = scripted_ || !window_;
         framesLeft_ = options_.frames;
         synced_ = dataFingerprint();
+        // The log line says why; the page tells the player, once (web/page/notice.js).
+        if (settings_.startedAfresh()) EM_ASM({ if (Module.onSavedProgressReset) Module.onSavedProgressReset(); });
     }
 
     bool start() {

@@ -39,6 +39,7 @@ SettingsStore::SettingsStore(const std::string& dataDir) {
         // whoever wants to look at it, start afresh beside it.
         moveAside(path, rc == kNotOurs ? "is not laid out as ours (" + problem + ")"
                                        : std::string("is unreadable (") + sqlite3_errstr(rc) + ")");
+        startedAfresh_ = true;
         if (start(path, problem) == SQLITE_OK) return;
         closeDb();
         values_.clear();

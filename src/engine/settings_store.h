@@ -35,6 +35,9 @@ public:
     void write(const std::string& key, Value value);
     void remove(const std::string& key);
     bool persistent() const { return db_ != nullptr; }
+    /// True when the saved file could not be used (damaged, or not laid out as ours) and was
+    /// moved aside: this launch began with defaults, which the player should hear of once.
+    bool startedAfresh() const { return startedAfresh_; }
 
 private:
     /// The SQLite result code of the step that failed (kNotOurs: a layout we did not write, with
@@ -62,6 +65,7 @@ private:
     };
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     bool writeFailureLogged_ = false;
+    bool startedAfresh_ = false;
 };
 
 }  // namespace straddle

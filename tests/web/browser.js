@@ -53,7 +53,7 @@ async function launch(extraArgs = [], mounts = {}) {
                                                       '/web-fixtures': path.join(__dirname, 'fixtures'), ...mounts } });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
-    browser, base,
+    browser, base, server,
     async close() {
       await browser.close();
       server.close();
@@ -62,9 +62,11 @@ async function launch(extraArgs = [], mounts = {}) {
   };
 }
 
-/// Opens the page in a phone-sized tab and records its console lines.
-async function openPage(session, query, { profile = phone } = {}) {
+/// Opens the page in a phone-sized tab and records its console lines; `before(page)` runs
+/// before the page is loaded (network emulation, say).
+async function openPage(session, query, { profile = phone, before } = {}) {
   const page = await session.browser.newPage();
+  if (before) await before(page);
   await page.emulate({ viewport: profile, userAgent:
     'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36' });
   const lines = [];

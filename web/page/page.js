@@ -95,6 +95,7 @@
   function mountStore() {
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
+    straddleSavedDb.prepare(IDBFS);
     Module.addRunDependency('saved settings');
     FS.syncfs(true, err => {
       if (err) console.error('straddle: cannot read the saved settings from IndexedDB: ' + err);
@@ -167,11 +168,30 @@
       show('The game has ended.', { label: 'Play again', run: () => location.reload() });
     },
     syncStore,
+    onSavedProgressReset: progressReset,
   };
   window.onerror = (msg) => { loadingText.textContent = 'Something went wrong: ' + msg; };
 
-  const script = document.createElement('script');
-  script.src = 'straddle.js';
-  script.onerror = () => show('Cannot load the game (straddle.js).');
-  document.body.appendChild(script);
+  // The player hears once that the saved progress is gone: a damaged store the game moved aside,
+  // or a database another program left without its store (saved_db.js).
+  function progressReset() { straddleNotice.show('Saved progress could not be read and was reset.'); }
+
+  // Before anything of the game loads: this tab must be the one that plays (one_tab.js), on the
+  // site's newest version (offline.js), over a database fit for the saved progress (saved_db.js).
+  async function beforeTheGame() {
+    await straddleOneTab.claim(() => show('The game is open in another tab or window. ' +
+                                          'It starts here once that one is closed.'));
+    message.hidden = true;
+    loading.hidden = false;
+    await straddleOffline.prepare();
+    await straddleSavedDb.repair(progressReset);
+  }
+
+  straddleOffline.register();
+  beforeTheGame().catch(e => console.error('straddle: ' + e.message)).then(() => {
+    const script = document.createElement('script');
+    script.src = 'straddle.js';
+    script.onerror = () => show('Cannot load the game (straddle.js).');
+    document.body.appendChild(script);
+  });
 })();
