@@ -1,4 +1,4 @@
-// The service worker (sw.js) from the page's side: registered once the page has loaded, so that
+// The service worker (sw.js) from the page's side: registered once the game has loaded, so that
 // its download of the site does not slow the first one; a new version waiting takes over only
 // while nothing of the game is loaded yet, in the tab that holds the game, and the page then
 // starts again from the new version's files; the first start of a new version says so once.
@@ -13,10 +13,8 @@ window.straddleOffline = (function () {
 
   function register() {
     if (!workers) return;
-    const start = () => workers.register('sw.js', { updateViaCache: 'none' })
+    workers.register('sw.js', { updateViaCache: 'none' })
       .catch(e => console.error('straddle: no offline copy (' + e.message + ')'));
-    if (document.readyState === 'complete') start();
-    else window.addEventListener('load', start, { once: true });
   }
 
   function askVersion(worker) {

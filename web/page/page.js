@@ -160,6 +160,7 @@
     onRuntimeInitialized: () => {
       loading.hidden = true;
       if (!headless) canvas.focus();
+      straddleOffline.register();
     },
     onGameExit: code => {
       page.exitCode = code;
@@ -187,7 +188,6 @@
     await straddleSavedDb.repair(progressReset);
   }
 
-  straddleOffline.register();
   beforeTheGame().catch(e => console.error('straddle: ' + e.message)).then(() => {
     const script = document.createElement('script');
     script.src = 'straddle.js';
