@@ -96,6 +96,17 @@ async function savedAndDone(page) {
   return page.evaluate(() => window.straddle.exitCode);
 }
 
+/// A list of named checks, each printed as it is made: check(what, ok, detail), then failed().
+function checks() {
+  const failures = [];
+  const check = (what, ok, detail = '') => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
+    if (!ok) failures.push(what);
+    return ok;
+  };
+  return { check, failed: () => failures.length > 0 };
+}
+
 /// The log lines of the game (I/E, frame, message), as the native build writes them to stdout.
 function logLines(lines) {
   return lines.filter(l => /^[IE] \d{6,} /.test(l));
@@ -107,4 +118,4 @@ function artefactDir(name) {
   return dir;
 }
 
-module.exports = { launch, openPage, exitCode, savedAndDone, logLines, artefactDir, phone, repo, site, skip, SKIP };
+module.exports = { launch, openPage, exitCode, savedAndDone, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };

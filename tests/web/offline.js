@@ -7,12 +7,7 @@
 const web = require('./browser.js');
 const { player } = require('./player.js');
 
-const failures = [];
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { check, failed } = web.checks();
 
 /// Waits until the worker is active with every file of its version in its cache.
 async function offlineCopyReady(page) {
@@ -103,7 +98,7 @@ async function main() {
   } finally {
     await session.close().catch(() => {});
   }
-  process.exit(failures.length ? 1 : 0);
+  process.exit(failed() ? 1 : 0);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

@@ -11,12 +11,7 @@ const web = require('./browser.js');
 const writeProbe = 'headless=1&script=web-fixtures/write-probe.txt';
 const readProbe = 'headless=1&script=web-fixtures/read-probe.txt';
 const resetNotice = 'straddle notice: Saved progress could not be read and was reset.';
-const failures = [];
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { check, failed } = web.checks();
 
 /// Runs a script page to its end in the context; its exit code and console lines.
 async function run(session, context, query) {
@@ -118,7 +113,7 @@ async function main() {
   } finally {
     await session.close();
   }
-  process.exit(failures.length ? 1 : 0);
+  process.exit(failed() ? 1 : 0);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

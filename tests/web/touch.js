@@ -7,12 +7,7 @@ const path = require('path');
 const web = require('./browser.js');
 const { player } = require('./player.js');
 
-const failures = [];
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { check, failed } = web.checks();
 
 async function main() {
   const session = await web.launch();
@@ -91,7 +86,7 @@ async function main() {
   } finally {
     await session.close();
   }
-  process.exit(failures.length ? 1 : 0);
+  process.exit(failed() ? 1 : 0);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

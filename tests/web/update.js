@@ -14,12 +14,7 @@ const { stamp } = require('../../web/stamp_worker.js');
 
 const marker = '/* the second version */';
 const updatedLine = /^straddle notice: .*updated/;
-const failures = [];
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { check, failed } = web.checks();
 
 function makeVersions(dir) {
   const v1 = path.join(dir, 'v1'), v2 = path.join(dir, 'v2'), live = path.join(dir, 'live');
@@ -110,7 +105,7 @@ async function main() {
     if (session) await session.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  process.exit(failures.length ? 1 : 0);
+  process.exit(failed() ? 1 : 0);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

@@ -32,10 +32,9 @@ window.straddleOffline = (function () {
     const registration = await workers.getRegistration();
     const controller = workers.controller;
     // Once a start: a worker that will not take over must not keep the page reloading.
-    const triedBefore = sessionStorage.getItem(tookOverKey) !== null;
-    sessionStorage.removeItem(tookOverKey);
-    if (registration && registration.waiting && !triedBefore) {
-      sessionStorage.setItem(tookOverKey, '1');
+    const reloadedToTakeOver = clearTakeOverMark();
+    if (registration && registration.waiting && !reloadedToTakeOver) {
+      setTakeOverMark();
       await takeOver(registration.waiting);
       return new Promise(() => {});
     }
@@ -45,6 +44,20 @@ window.straddleOffline = (function () {
       return new Promise(() => {});
     }
     if (controller) noteVersion(await askVersion(controller));
+  }
+
+  /// The tab's mark that it reloaded for a take-over: set, then taken off by the next start,
+  /// which learns whether it was there. Without session storage it always seems there: no
+  /// take-over rather than a reload at every start.
+  function setTakeOverMark() {
+    try { sessionStorage.setItem(tookOverKey, '1'); } catch (e) { /* seen as set anyway */ }
+  }
+  function clearTakeOverMark() {
+    try {
+      const was = sessionStorage.getItem(tookOverKey) !== null;
+      sessionStorage.removeItem(tookOverKey);
+      return was;
+    } catch (e) { return true; }
   }
 
   function takeOver(waiting) {

@@ -184,7 +184,7 @@
                                           'It starts here once that one is closed.'));
     message.hidden = true;
     loading.hidden = false;
-    await straddleOffline.prepare();
+    await straddleOffline.prepare().catch(e => console.error('straddle: no version check (' + e.message + ')'));
     await straddleSavedDb.repair(progressReset);
   }
 
