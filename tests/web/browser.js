@@ -96,6 +96,9 @@ async function savedAndDone(page) {
   return page.evaluate(() => window.straddle.exitCode);
 }
 
+/// The console line of the page's notice that the saved progress was reset (web/page/notice.js).
+const resetNotice = 'straddle notice: Saved progress could not be read and was reset.';
+
 /// A list of named checks, each printed as it is made: check(what, ok, detail), then failed().
 function checks() {
   const failures = [];
@@ -118,4 +121,4 @@ function artefactDir(name) {
   return dir;
 }
 
-module.exports = { launch, openPage, exitCode, savedAndDone, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };
+module.exports = { launch, openPage, exitCode, savedAndDone, resetNotice, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };

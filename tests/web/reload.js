@@ -5,12 +5,10 @@
 // the player is told once that the saved progress was reset.
 'use strict';
 const web = require('./browser.js');
+const { savedAndDone, resetNotice } = web;
 
 const win = 'headless=1&script=scenarios/level_00.txt';
 const check = 'headless=1&script=web-fixtures/level_1_unlocked.txt';
-
-const { savedAndDone } = web;
-const resetNotice = 'straddle notice: Saved progress could not be read and was reset.';
 
 async function main() {
   const session = await web.launch();

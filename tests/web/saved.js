@@ -10,7 +10,7 @@ const web = require('./browser.js');
 
 const writeProbe = 'headless=1&script=web-fixtures/write-probe.txt';
 const readProbe = 'headless=1&script=web-fixtures/read-probe.txt';
-const resetNotice = 'straddle notice: Saved progress could not be read and was reset.';
+const { resetNotice } = web;
 const { check, failed } = web.checks();
 
 /// Runs a script page to its end in the context; its exit code and console lines.

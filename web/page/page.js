@@ -1,5 +1,6 @@
-// The page around the game: reads its address, checks for WebGL 2, shows the loading bar,
-// mounts the saved settings on IndexedDB, and hands the game its command line.
+// The page around the game: reads its address, checks for WebGL 2, shows the loading bar, waits
+// until this tab may play, on the newest version, over a sound database (one_tab.js, offline.js,
+// saved_db.js), mounts the saved settings on IndexedDB, and hands the game its command line.
 //
 //   index.html?script=PATH   run an automation script from this server (log to the console,
 //                            ending with "straddle exit N")
