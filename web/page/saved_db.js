@@ -15,12 +15,12 @@ window.straddleSavedDb = (function () {
   const blockedMs = 5000;
   let version = idbfsVersion;
 
-  /// Opens the database (at `atVersion`, or as it is); `upgrade(db, transaction, oldVersion)`
-  /// runs when the version rises. Resolves null when it cannot be opened.
+  /// Opens the database at `atVersion` (undefined: at the version it has); `upgrade(db,
+  /// transaction, oldVersion)` runs when the version rises. Resolves null when it cannot be opened.
   function open(atVersion, upgrade) {
     return new Promise(resolve => {
       let request;
-      try { request = atVersion ? indexedDB.open(dbName, atVersion) : indexedDB.open(dbName); }
+      try { request = atVersion === undefined ? indexedDB.open(dbName) : indexedDB.open(dbName, atVersion); }
       catch (e) { console.error('straddle: cannot open the saved progress (' + e.message + ')'); resolve(null); return; }
       request.onupgradeneeded = e => upgrade(request.result, request.transaction, e.oldVersion);
       request.onsuccess = () => resolve(request.result);
@@ -53,7 +53,7 @@ window.straddleSavedDb = (function () {
   async function repair(lost) {
     if (typeof indexedDB === 'undefined') return;
     // A database that did not exist yet is made here as IDBFS would make it.
-    const db = await open(0, (created, transaction) => makeWhatIsMissing(created, transaction));
+    const db = await open(undefined, (created, transaction) => makeWhatIsMissing(created, transaction));
     if (!db) return;
     const sound = isSound(db), found = db.version;
     db.close();
