@@ -37,7 +37,20 @@ function requirements() {
 // A phone held sideways: touch, about 844x390 CSS pixels, three device pixels to one.
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
-async function launch(extraArgs = [], mounts = {}) {
+/// A copy of the released site as a deployer would set it up: the same files, and index.html
+/// naming REMOTE as where the remote settings come from. Removed with the returned function.
+function deployedSite(remote) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-site-'));
+  for (const name of fs.readdirSync(site))
+    if (!name.startsWith('index.html')) fs.symlinkSync(path.join(site, name), path.join(dir, name));
+  const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const edited = page.replace(/(<meta name="straddle-remote-settings" content=")[^"]*"/, `$1${remote}"`);
+  if (edited === page && !page.includes(`content="${remote}"`)) throw new Error('index.html has no straddle-remote-settings line');
+  fs.writeFileSync(path.join(dir, 'index.html'), edited);
+  return { dir, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+}
+
+async function launch(extraArgs = [], mounts = {}, root = site) {
   const { puppeteer, chromium } = requirements();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -49,7 +62,7 @@ async function launch(extraArgs = [], mounts = {}) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
     protocolTimeout: 600000 });
-  const server = await serve(site, { port: 0, mounts: { '/scenarios': path.join(repo, 'tests/scenarios'),
+  const server = await serve(root, { port: 0, mounts: { '/scenarios': path.join(repo, 'tests/scenarios'),
                                                       '/web-fixtures': path.join(__dirname, 'fixtures'), ...mounts } });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
@@ -97,4 +110,4 @@ function artefactDir(name) {
   return dir;
 }
 
-module.exports = { launch, openPage, exitCode, logLines, artefactDir, phone, repo, site, skip, SKIP };
+module.exports = { launch, deployedSite, openPage, exitCode, logLines, artefactDir, phone, repo, site, skip, SKIP };
