@@ -11,7 +11,7 @@ if(REMOTE_SETTINGS MATCHES "[\"'<>;, \t\r\n\\]")
   message(FATAL_ERROR "STRADDLE_WEB_REMOTE_SETTINGS \"${REMOTE_SETTINGS}\": quotes, <, >, ;, commas, spaces and backslashes cannot be in it")
 endif()
 set(remote_origin "")
-if(REMOTE_SETTINGS MATCHES "^([A-Za-z][A-Za-z0-9+.-]*:)")
+if(REMOTE_SETTINGS MATCHES "^([A-Za-z][A-Za-z0-9+.-]*:|//)")
   if(NOT REMOTE_SETTINGS MATCHES "^(https?://[^/?#@]+)")
     message(FATAL_ERROR "STRADDLE_WEB_REMOTE_SETTINGS \"${REMOTE_SETTINGS}\": an http(s) address with a host, or a path of the site")
   endif()
@@ -34,14 +34,15 @@ string(REPLACE "@WASM_BYTES@" "${wasm_bytes}" html "${html}")
 file(WRITE "${OUT}/index.html" "${html}")
 
 # Compressed copies of what is large enough to gain (a file under a kilobyte fits in one packet
-# anyway); an old copy of a file no longer there goes too.
+# anyway); an old copy of a file no longer there goes too. index.html has none: it is small, and
+# a deployer who edits it (docs/web.md) would leave a stale copy behind.
 find_program(GZIP gzip REQUIRED)
 find_program(BROTLI brotli REQUIRED)
 file(GLOB old_copies "${OUT}/*.gz" "${OUT}/*.br")
 if(old_copies)
   file(REMOVE ${old_copies})
 endif()
-file(GLOB site_files "${OUT}/*.html" "${OUT}/*.js" "${OUT}/*.css" "${OUT}/*.wasm" "${OUT}/*.data"
+file(GLOB site_files "${OUT}/*.js" "${OUT}/*.css" "${OUT}/*.wasm" "${OUT}/*.data"
   "${OUT}/*.json" "${OUT}/*.webmanifest" "${OUT}/*.svg")
 foreach(f ${site_files})
   file(SIZE "${f}" bytes)

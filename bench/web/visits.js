@@ -5,7 +5,9 @@
 // Each run is a new browser (an empty cache): the first visit, then, after the tab has stayed
 // open long enough for the browser to keep the compiled wasm, the same page opened again. For
 // each: the bytes that crossed the network, the time from navigation to the game's first
-// drawn frame, and what the loading bar said last. Medians of the runs.
+// drawn frame, and what the loading bar said last. Medians of the runs. Chromium asks for
+// brotli from https sites only (and will not be told otherwise), so here the copies it gets
+// are the gzip ones; the brotli sizes are those of the .br files.
 'use strict';
 const web = require('../../tests/web/browser.js');
 
