@@ -54,9 +54,9 @@
 
   // The game's wasm unwinds with the browser's own exception handling (Chrome 95, Firefox 100,
   // Safari 15.2 and later); an older browser would fail while loading without saying why. The
-  // probe is the smallest module with a try block.
-  // Compiling it also asks the page's content policy, which lets wasm compile only where the
-  // browser knows 'wasm-unsafe-eval' (Chrome 97, Firefox 102, Safari 16).
+  // probe is the smallest module with a try block. Compiling it also asks the page's content
+  // policy, which lets wasm compile only where the browser knows 'wasm-unsafe-eval' (Chrome 97,
+  // Firefox 102, Safari 16).
   const probeModule = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 0x06, 0x40, 0x19, 0x0b, 0x0b];
   if (!compiles(probeModule)) {
     show('This game needs a recent browser (Chrome 97, Firefox 102, Safari 16 or later).');
@@ -67,12 +67,16 @@
 
   function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
 
+  function metaContent(name) {
+    const meta = document.querySelector(`meta[name="${name}"]`);
+    return meta ? meta.content.trim() : '';
+  }
+
   // Where the remote settings come from: set when the site is built (STRADDLE_WEB_REMOTE_SETTINGS)
   // or by whoever deploys it, in index.html beside the content policy that must allow it. A
   // relative address is a file of the site.
   function remoteSettings() {
-    const meta = document.querySelector('meta[name="straddle-remote-settings"]');
-    const address = meta ? meta.content.trim() : '';
+    const address = metaContent('straddle-remote-settings');
     return address ? new URL(address, location.href).href : '';
   }
 
@@ -132,11 +136,6 @@
   // any Content-Encoding). The wasm's size comes with the site (index.html), as the data
   // package's does with straddle.js; an answer that is not encoded says it too.
   const downloads = { wasm: { done: 0, total: Number(metaContent('straddle-wasm-bytes')) || 0 }, data: { done: 0, total: 0 } };
-
-  function metaContent(name) {
-    const meta = document.querySelector(`meta[name="${name}"]`);
-    return meta ? meta.content : '';
-  }
 
   function counting() {
     return downloads.wasm.total + downloads.data.total > 0 &&
