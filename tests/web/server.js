@@ -22,6 +22,11 @@ function makeSite() {
   fs.writeFileSync(path.join(dir, 'big.wasm'), big);
   fs.writeFileSync(path.join(dir, 'big.wasm.gz'), zlib.gzipSync(big));
   fs.writeFileSync(path.join(dir, 'big.wasm.br'), zlib.brotliCompressSync(big));
+  // Three representations of one size and one time: only the encoding tells their tags apart.
+  for (const name of ['same.txt', 'same.txt.gz', 'same.txt.br']) {
+    fs.writeFileSync(path.join(dir, name), 'x'.repeat(64));
+    fs.utimesSync(path.join(dir, name), 1.7e9, 1.7e9);
+  }
   return dir;
 }
 
@@ -108,7 +113,7 @@ async function main() {
             `type ${r.headers['content-type']}, revalidated ${again.status}`);
     }
     const tags = new Set();
-    for (const accept of ['br', 'gzip', '']) tags.add((await get(port, '/big.wasm', { 'accept-encoding': accept })).headers.etag);
+    for (const accept of ['br', 'gzip', '']) tags.add((await get(port, '/same.txt', { 'accept-encoding': accept })).headers.etag);
     check('each encoding has a tag of its own', tags.size === 3, [...tags].join(' '));
 
     const before = openFiles(child.pid);
