@@ -31,7 +31,7 @@ window.straddleAddress = (function () {
     script: siteFile,
     ads: siteFile,
     scene: v => /^[A-Za-z0-9_]{1,64}$/.test(v) ? { value: v } : { why: 'not a scene name or build index' },
-    frames: v => /^[0-9]{1,9}$/.test(v) ? { value: v } : { why: 'not a whole number of frames' },
+    frames: v => /^[0-9]{1,13}$/.test(v) ? { value: v } : { why: 'not a whole number of frames' },
     headless: v => v === '1' ? { value: v } : { why: 'only headless=1 means something' },
     remote: () => ({ why: 'where remote settings come from is set in index.html, not by the address' }),
   };
