@@ -1,10 +1,12 @@
 // straddle in a browser: the same runtime, scenes and behaviours as the desktop, driven by the
 // browser's animation frame instead of a loop of our own.
 //
-// The page (web/page) turns its address into the command line: ?script=PATH (fetched from the
-// same server into the page's file system), ?headless=1, ?remote=URL, ?scene=NAME|INDEX,
-// ?frames=N. Saved settings live in /data, which the page mounts on IndexedDB before main runs;
-// each change is written back to IndexedDB at the end of the frame that made it.
+// The page (web/page) turns its address into the command line once web/page/address.js has
+// vetted it: ?script=PATH and ?ads=PATH (files of the site, fetched into the page's file
+// system), ?headless=1, ?scene=NAME|INDEX, ?frames=N; --remote-config comes from the site's
+// own setting in index.html, never from the address. Saved settings live in /data, which the
+// page mounts on IndexedDB before main runs; each change is written back to IndexedDB at the
+// end of the frame that made it.
 
 #include <SDL.h>
 #include <emscripten.h>

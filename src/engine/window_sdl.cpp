@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -536,7 +537,13 @@ bool SdlWindow::screenshot(const std::string& path) {
 
 void SdlWindow::openUrl(std::string_view address) {
     std::string a(address);
+#ifdef __EMSCRIPTEN__
+    // SDL's window.open would give the outside page a handle on ours (window.opener) and our
+    // address as its referrer.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, a.c_str());
+#else
     if (SDL_OpenURL(a.c_str()) != 0) Log::error("open-url failed: " + a + " (" + SDL_GetError() + ")");
+#endif
 }
 
 void SdlWindow::pace(int targetFps) {

@@ -37,6 +37,19 @@ function requirements() {
 // A phone held sideways: touch, about 844x390 CSS pixels, three device pixels to one.
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
+/// A copy of the released site as a deployer would set it up: the same files, and index.html
+/// naming REMOTE as where the remote settings come from. Removed with the returned function.
+function deployedSite(remote) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-site-'));
+  for (const name of fs.readdirSync(site))
+    if (!name.startsWith('index.html')) fs.symlinkSync(path.join(site, name), path.join(dir, name));
+  const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const edited = page.replace(/(<meta name="straddle-remote-settings" content=")[^"]*"/, `$1${remote}"`);
+  if (edited === page && !page.includes(`content="${remote}"`)) throw new Error('index.html has no straddle-remote-settings line');
+  fs.writeFileSync(path.join(dir, 'index.html'), edited);
+  return { dir, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+}
+
 /// A browser with a fresh profile and a server of the web build (or of `root`, a copy of it).
 async function launch(extraArgs = [], mounts = {}, { root = site } = {}) {
   const { puppeteer, chromium } = requirements();
@@ -121,4 +134,4 @@ function artefactDir(name) {
   return dir;
 }
 
-module.exports = { launch, openPage, exitCode, savedAndDone, resetNotice, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };
+module.exports = { launch, deployedSite, openPage, exitCode, savedAndDone, resetNotice, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };

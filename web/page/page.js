@@ -2,15 +2,16 @@
 // until this tab may play, on the newest version, over a sound database (one_tab.js, offline.js,
 // saved_db.js), mounts the saved settings on IndexedDB, and hands the game its command line.
 //
-//   index.html?script=PATH   run an automation script from this server (log to the console,
+//   index.html?script=PATH   run an automation script of this site (log to the console,
 //                            ending with "straddle exit N")
 //   &headless=1              without drawing (no canvas, no sound)
-//   ?remote=URL              where the remote settings come from
 //   ?scene=NAME|INDEX, ?frames=N, ?ads=PATH   as on the desktop's command line
+// address.js vets each of them first. Where remote settings come from is the site's own
+// setting: the straddle-remote-settings line of index.html.
 'use strict';
 (function () {
-  const params = new URLSearchParams(location.search);
-  const headless = params.get('headless') === '1';
+  const params = window.straddleAddress.vetted(location);
+  const headless = params.headless === '1';
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const fill = document.getElementById('loading-fill');
@@ -54,10 +55,12 @@
 
   // The game's wasm unwinds with the browser's own exception handling (Chrome 95, Firefox 100,
   // Safari 15.2 and later); an older browser would fail while loading without saying why. The
-  // probe is the smallest module with a try block.
+  // probe is the smallest module with a try block. Compiling it also asks the page's content
+  // policy, which lets wasm compile only where the browser knows 'wasm-unsafe-eval' (Chrome 97,
+  // Firefox 102, Safari 16).
   const probeModule = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 0x06, 0x40, 0x19, 0x0b, 0x0b];
-  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(new Uint8Array(probeModule))) {
-    show('This game needs a browser with WebAssembly exceptions (Chrome 95, Firefox 100, Safari 15.2 or later).');
+  if (!compiles(probeModule)) {
+    show('This game needs a recent browser (Chrome 97, Firefox 102, Safari 16 or later).');
     console.log('straddle exit 2');
     page.exitCode = 2;
     return;
@@ -65,18 +68,33 @@
 
   function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
 
+  function metaContent(name) {
+    const meta = document.querySelector(`meta[name="${name}"]`);
+    return meta ? meta.content.trim() : '';
+  }
+
+  // Where the remote settings come from: set when the site is built (STRADDLE_WEB_REMOTE_SETTINGS)
+  // or by whoever deploys it, in index.html beside the content policy that must allow it. A
+  // relative address is a file of the site.
+  function remoteSettings() {
+    const address = metaContent('straddle-remote-settings');
+    return address ? new URL(address, location.href).href : '';
+  }
+
+  // Files of this site the address named (address.js checked them), fetched into the game's
+  // file system before it starts.
+  const siteFiles = [['script', '--script', '/tmp/script.txt'], ['ads', '--ads', '/tmp/ads.json']];
+
   function args() {
     const a = [];
     if (headless) a.push('--headless');
-    if (params.get('script')) a.push('--script', '/tmp/script.txt');
-    // A remote address may be relative to the page, as any link on it would be.
-    if (params.get('remote')) a.push('--remote-config', new URL(params.get('remote'), location.href).href);
-    for (const [key, option] of [['scene', '--scene'], ['frames', '--frames'], ['ads', '--ads']])
-      if (params.get(key) !== null) a.push(option, params.get(key));
+    for (const [key, option, path] of siteFiles) if (params[key]) a.push(option, path);
+    const remote = remoteSettings();
+    if (remote) a.push('--remote-config', remote);
+    for (const key of ['scene', 'frames']) if (params[key] !== undefined) a.push('--' + key, params[key]);
     return a;
   }
 
-  // The script and the ad settings come from the same server as the page.
   function fetchInto(url, path) {
     const id = 'fetch ' + url;
     Module.addRunDependency(id);
@@ -116,6 +134,66 @@
     });
   }
 
+  // What the loading bar waits for: the wasm and the data package, in bytes as they arrive (after
+  // any Content-Encoding). The wasm's size comes with the site (index.html), as the data
+  // package's does with straddle.js; an answer that is not encoded says it too.
+  const downloads = { wasm: { done: 0, total: Number(metaContent('straddle-wasm-bytes')) || 0 }, data: { done: 0, total: 0 } };
+
+  function counting() {
+    return downloads.wasm.total + downloads.data.total > 0 &&
+           downloads.wasm.done + downloads.data.done < downloads.wasm.total + downloads.data.total;
+  }
+
+  function showDownloads() {
+    const total = downloads.wasm.total + downloads.data.total;
+    const done = Math.min(total, downloads.wasm.done + downloads.data.done);
+    fill.style.width = (total ? 100 * done / total : 0) + '%';
+    loadingText.textContent = megabytes(done) + ' of ' + megabytes(total);
+  }
+
+  function countBytes(response, part) {
+    if (!downloads[part].total && !response.headers.get('Content-Encoding'))
+      downloads[part].total = Number(response.headers.get('Content-Length')) || 0;
+    const reader = response.body.getReader();
+    const next = () => reader.read().then(({ done, value }) => {
+      if (done) return;
+      downloads[part].done += value.length;
+      showDownloads();
+      return next();
+    });
+    next().catch(() => {});
+  }
+
+  function compiles(bytes) {
+    try { return typeof WebAssembly === 'object' && !!new WebAssembly.Module(new Uint8Array(bytes)); } catch { return false; }
+  }
+
+  // The wasm compiles while it downloads; a copy of the answer is read only to count its bytes
+  // (the answer itself goes to the compiler, so the browser still keeps the compiled code for a
+  // returning visit). A server that sends it with another type than application/wasm gets a
+  // compile after the download instead.
+  function instantiateWasm(imports, receive) {
+    const done = r => receive(r.instance, r.module);
+    const whole = () => fetch('straddle.wasm', { credentials: 'same-origin' })
+      .then(r => r.arrayBuffer()).then(b => WebAssembly.instantiate(b, imports)).then(done);
+    fetch('straddle.wasm', { credentials: 'same-origin' })
+      .then(response => {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        countBytes(response.clone(), 'wasm');
+        return WebAssembly.instantiateStreaming(response, imports).then(done, e => {
+          console.warn('straddle: compiling straddle.wasm while it downloads failed (' + e.message + '); compiling it whole');
+          return whole();
+        });
+      })
+      .catch(e => {
+        console.error('straddle: cannot load straddle.wasm: ' + e.message);
+        console.log('straddle exit 2');
+        page.exitCode = 2;
+        show('Cannot load the game (straddle.wasm).');
+      });
+    return {};
+  }
+
   function unlockAudio() {
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && ctx.state === 'suspended') ctx.resume();
@@ -139,6 +217,8 @@
     });
   }
 
+  canvas.addEventListener('contextmenu', e => e.preventDefault());
+
   window.Module = {
     canvas,
     arguments: args(),
@@ -146,15 +226,16 @@
     printErr: text => console.error(text),
     preRun: [() => {
       mountStore();
-      if (params.get('script')) fetchInto(params.get('script'), '/tmp/script.txt');
+      for (const [key, , path] of siteFiles) if (params[key]) fetchInto(params[key], path);
     }],
+    instantiateWasm,
     setStatus: text => {
+      // The data package's progress, in bytes as they arrive (after any Content-Encoding).
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) {
-        const done = Number(m[1]), total = Number(m[2]);
-        fill.style.width = (total ? 100 * done / total : 0) + '%';
-        loadingText.textContent = megabytes(done) + ' of ' + megabytes(total);
-      } else if (text) {
+        downloads.data = { done: Number(m[1]), total: Number(m[2]) };
+        showDownloads();
+      } else if (text && !counting()) {
         loadingText.textContent = text.replace('...', '…');
       }
     },
@@ -165,7 +246,7 @@
     },
     onGameExit: code => {
       page.exitCode = code;
-      if (params.get('script') || headless) return;
+      if (params.script || headless) return;
       // A browser tab cannot close itself: say so and offer a new start.
       show('The game has ended.', { label: 'Play again', run: () => location.reload() });
     },
