@@ -20,6 +20,10 @@ function makeVersions(dir) {
   const v1 = path.join(dir, 'v1'), v2 = path.join(dir, 'v2'), live = path.join(dir, 'live');
   for (const d of [v1, v2, live]) fs.cpSync(web.site, d, { recursive: true });
   fs.appendFileSync(path.join(v2, 'page.css'), marker + '\n');
+  // A changed file's compressed copies go with it, as a deployer's new build has them; the
+  // worker's are made again below, so the server never sends a stale one.
+  for (const name of ['page.css', 'sw.js'])
+    for (const copy of ['.gz', '.br']) fs.rmSync(path.join(v2, name + copy), { force: true });
   const template = path.join(web.repo, 'web/page/sw.js');
   return { v1: stamp(template, v1).version, v2: stamp(template, v2).version, v1Dir: v1, v2Dir: v2, live };
 }
