@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/layout_check.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_json.h"
@@ -36,6 +37,7 @@ const std::map<std::string, Shape> kCommands = {
     {"screenshot", {1, 1}},    {"quit", {0, 0}},
     {"pad-down", {1, 1}},      {"pad-up", {1, 1}},        {"pad-axis", {2, 2}},
     {"log-position", {1, 1}},  {"expect-position", {5, 5}}, {"say", {1, 1}},
+    {"display", {4, 8}},       {"expect-layout-fits", {1, 2}},
 };
 
 bool splitLine(const std::string& line, std::vector<std::string>& out, std::string& error) {
@@ -305,6 +307,21 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         rt_.input().padButtonEvent(Input::padButtonFromName(a[0]), n == "pad-down");
     } else if (n == "pad-axis") {
         rt_.input().padAxisEvent(Input::padAxisFromName(a[0]), toFloat(a[1]));
+    } else if (n == "display") {
+        // Acts as another display: its size (headless; a window keeps its own), DPI, kind of
+        // pointer and safe-area insets in pixels (left top right bottom).
+        InputState::Insets insets;
+        if (a.size() == 8) insets = {toFloat(a[4]), toFloat(a[5]), toFloat(a[6]), toFloat(a[7])};
+        else if (a.size() != 4) { fail(c, "display takes W H DPI touch|mouse [LEFT TOP RIGHT BOTTOM]"); return 0; }
+        if (a[3] != "touch" && a[3] != "mouse") { fail(c, "display needs touch or mouse, found " + a[3]); return 0; }
+        rt_.input().setScreenSize(static_cast<int>(toInt(a[0])), static_cast<int>(toInt(a[1])));
+        rt_.input().fixDisplay(toFloat(a[2]), a[3] == "touch", insets);
+    } else if (n == "expect-layout-fits") {
+        float least = a.size() == 2 ? toFloat(a[1]) : UI::kFingerMillimetres;
+        const InputState& in = rt_.input();
+        char display[96];
+        std::snprintf(display, sizeof display, "%dx%d at %.0f dpi", in.width(), in.height(), in.dpi());
+        for (const std::string& fault : layoutFaults(least)) fail(c, a[0] + " on " + display + ": " + fault);
     } else if (n == "say") {
         Log::info("say: " + a[0]);
     } else if (n == "log-position" || n == "expect-position") {

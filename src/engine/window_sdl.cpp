@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -280,14 +281,29 @@ void SdlWindow::updateSize(Runtime& rt) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     rt.input().setScreenSize(width_, height_);
     if (touchScreen_) rt.input().setTouchScreen(true);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float drawablePerWindow = static_cast<float>(width_) / static_cast<float>(std::max(ww, 1));
+#ifdef __EMSCRIPTEN__
+    // A browser tells no physical size: a CSS pixel is about 1/160 inch on a phone or tablet
+    // (what their pixel ratios are chosen for) and 1/96 on a desktop. The page passes the safe
+    // area (env(safe-area-inset-*)) in CSS pixels.
+    double cssPerInch = EM_ASM_DOUBLE({ return matchMedia('(pointer: coarse)').matches ? 160 : 96; });
+    rt.input().setDpi(static_cast<float>(cssPerInch) * drawablePerWindow);
+    InputState::Insets css{
+        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).left || 0; })),
+        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).top || 0; })),
+        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).right || 0; })),
+        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).bottom || 0; }))};
+    rt.input().setSafeArea({css.left * drawablePerWindow, css.top * drawablePerWindow,
+                            css.right * drawablePerWindow, css.bottom * drawablePerWindow});
+#else
     // Drawable pixels per inch: the display's DPI times the drawable-to-window ratio.
     float ddpi = 0;
     int index = SDL_GetWindowDisplayIndex(window_);
-    if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        rt.input().setDpi(ddpi * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)));
-    }
+    if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        rt.input().setDpi(ddpi * drawablePerWindow);
+#endif
 }
 
 bool SdlWindow::pumpEvents(Runtime& rt) {
