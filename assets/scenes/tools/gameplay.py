@@ -420,6 +420,7 @@ def game_ui():
     pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(175, -30),
                                         size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("gameOptions", "GameOptions", "open")]))
+    pause_on_phone(pause_box)
     # the success dialog also shows the time taken, the stars and the best time
     succ = dialogs["children"][3]
     succ_box = succ["children"][1]
@@ -433,6 +434,23 @@ def game_ui():
                                              for b in ("standUp", "sitDown", "elevRing")])
     dialogs["children"].append(options_dialog)
     return [main, dialogs, options_holder]
+
+
+def pause_on_phone(box):
+    """On a phone the pause dialog's two rows of buttons grow to a fingertip: the box grows and
+    the rows move apart, title and line above them."""
+    for finger, which in ((FINGER_LANDSCAPE, "landscape"), (FINGER_PORTRAIT_DRIVING, "portrait")):
+        half = (2 * finger + 480) / 2
+        places = {"pausedDialog_title": (0, half - 90), "pausedDialog_line0": (0, half - 200),
+                  "BtnControlsPaused": (-175, finger / 2 + 10), "BtnOptionsPaused": (175, finger / 2 + 10),
+                  "BtnResume": (-340, -finger / 2 - 20), "BtnRestartPaused": (0, -finger / 2 - 20),
+                  "BtnMenuPaused": (340, -finger / 2 - 20)}
+        for id_, pos in places.items():
+            o = find(box, id_)
+            r = next(c for c in o["components"] if c["type"] == "UIRect")
+            size = (r["size"][0], finger) if "Btn" in id_ else tuple(r["size"])
+            on_phone(o, **{which: (pos, size)})
+        on_phone(box, **{which: ((0, -20), (1100, 2 * half))})
 
 
 # ---------------------------------------------------------------- levels
