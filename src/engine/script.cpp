@@ -135,6 +135,22 @@ std::string checkArgs(const ScriptCommand& c) {
         if (!isBool(c.args[2])) return "expect-enabled needs true or false";
     } else if (n == "expect-field") {
         if (!parseExpected(c.args[3])) return "expect-field VALUE nests deeper than " + std::to_string(kMaxValueDepth) + " levels";
+    } else if (n == "display") {
+        const char* shape = "display takes W H DPI touch|mouse [LEFT TOP RIGHT BOTTOM]";
+        long long w, h;
+        if (c.args.size() != 4 && c.args.size() != 8) return shape;
+        if (!parseInt(c.args[0], w) || !parseInt(c.args[1], h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+            return "display needs W and H from 64 to 8192 pixels";
+        if (!num(2) || toNumber(c.args[2]) <= 0 || toNumber(c.args[2]) > 2000) return "display needs a DPI above 0, at most 2000";
+        if (c.args[3] != "touch" && c.args[3] != "mouse") return "display needs touch or mouse, found " + c.args[3];
+        for (size_t i = 4; i < c.args.size(); ++i)
+            if (!num(i) || toNumber(c.args[i]) < 0) return "display needs insets of 0 or more pixels";
+        if (c.args.size() == 8 && (toNumber(c.args[4]) + toNumber(c.args[6]) >= w / 2.0 ||
+                                   toNumber(c.args[5]) + toNumber(c.args[7]) >= h / 2.0))
+            return "display insets leave less than half the screen";
+    } else if (n == "expect-layout-fits") {
+        if (c.args.size() == 2 && (!num(1) || toNumber(c.args[1]) <= 0 || toNumber(c.args[1]) > 100))
+            return "expect-layout-fits needs a size in millimetres above 0, at most 100";
     }
     return "";
 }
@@ -312,8 +328,6 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         // pointer and safe-area insets in pixels (left top right bottom).
         InputState::Insets insets;
         if (a.size() == 8) insets = {toFloat(a[4]), toFloat(a[5]), toFloat(a[6]), toFloat(a[7])};
-        else if (a.size() != 4) { fail(c, "display takes W H DPI touch|mouse [LEFT TOP RIGHT BOTTOM]"); return 0; }
-        if (a[3] != "touch" && a[3] != "mouse") { fail(c, "display needs touch or mouse, found " + a[3]); return 0; }
         rt_.input().setScreenSize(static_cast<int>(toInt(a[0])), static_cast<int>(toInt(a[1])));
         rt_.input().fixDisplay(toFloat(a[2]), a[3] == "touch", insets);
     } else if (n == "expect-layout-fits") {

@@ -1,14 +1,17 @@
 // Every screen fits the phone in the browser build too: the layout walk of tests/layout/screens.txt
-// (expect-layout-fits on each screen) runs drawn, in a phone held sideways and one held upright,
-// with the DPI and safe area the page hands the game; then, while driving, the page's own
-// full-screen button must keep clear of the game's pause button and stay on screen.
+// (expect-layout-fits on each screen) runs drawn, in a phone held sideways and one held upright
+// and in a desktop window, with the DPI and safe area the page hands the game; then, while
+// driving, the page's own full-screen button must keep clear of the game's pause button.
 'use strict';
 const path = require('path');
 const web = require('./browser.js');
 
+// CSS pixels an inch the page takes: a touch screen's 160, a mouse's 96 (docs/web.md).
 const profiles = [
-  { name: '844x390@3', viewport: web.phone },
-  { name: '390x844@3', viewport: { ...web.phone, width: 390, height: 844, isLandscape: false } },
+  { name: '844x390@3', viewport: web.phone, perInch: 160 },
+  { name: '390x844@3', viewport: { ...web.phone, width: 390, height: 844, isLandscape: false }, perInch: 160 },
+  { name: 'desktop 1280x720', viewport: { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false,
+    hasTouch: false, isLandscape: true }, perInch: 96 },
 ];
 
 const failures = [];
@@ -26,7 +29,7 @@ function overlap(a, b) {
 async function walkScreens(session, profile) {
   const { page, lines } = await web.openPage(session, 'script=layout/screens.txt', { profile: profile.viewport });
   const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
-  check(`${profile.name}: the page reports a touch screen's coarse pointer`, coarse);
+  check(`${profile.name}: the page reports the pointer of its kind of screen`, coarse === profile.viewport.hasTouch);
   const code = await web.exitCode(page, lines);
   const faults = lines.filter(l => /^E \d+ /.test(l));
   for (const f of faults) console.log('  ' + f);
@@ -56,7 +59,7 @@ async function fullscreenBesidePause(session, profile) {
     return { x: r.x, y: r.y, width: r.width, height: r.height };
   });
   const view = profile.viewport;
-  const millimetres = pause.width / 160 * 25.4;  // CSS pixels a phone's inch
+  const millimetres = pause.width / profile.perInch * 25.4;
   check(`${profile.name}: the pause button is a fingertip wide`, millimetres >= 8.95, `${millimetres.toFixed(1)} mm`);
   check(`${profile.name}: the pause button is on screen`, pause.x >= 0 && pause.y >= 0 &&
     pause.x + pause.width <= view.width + 0.5 && pause.y + pause.height <= view.height + 0.5, JSON.stringify(pause));
