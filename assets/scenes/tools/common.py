@@ -104,10 +104,15 @@ FINGER_PORTRAIT_MENU = 305
 FINGER_PORTRAIT_DRIVING = 192
 
 
+def rect_of(o):
+    """The UIRect component of an object."""
+    return next(c for c in o["components"] if c["type"] == "UIRect")
+
+
 def on_phone(o, landscape=None, portrait=None):
     """Gives `o` its arrangement on a phone, held sideways and upright: each a (position, size)
     pair of reference pixels, or None to keep the usual one (UIRect phone fields)."""
-    r = next(c for c in o["components"] if c["type"] == "UIRect")
+    r = rect_of(o)
     if landscape:
         r.update(phoneLandscape=True, phoneLandscapePosition=list(landscape[0]), phoneLandscapeSize=list(landscape[1]))
     if portrait:
@@ -214,8 +219,8 @@ def options_dialog(id_, target, active=False, portrait_finger=FINGER_PORTRAIT_ME
     phone held sideways the rows take two columns; upright, one column of taller rows."""
     rows = [("Music", "cycleMusic"), ("Effects", "cycleEffects"), ("Buttons", "cycleButtonSize"),
             ("Steering", "toggleSteeringSide"), ("Camera", "toggleCameraDistance")]
-    f, up = FINGER_LANDSCAPE, portrait_finger
-    up_step = up + 50
+    sideways, upright = FINGER_LANDSCAPE, portrait_finger
+    up_step = upright + 50
     up_height = 260 + up_step * 6
     title = label(id_ + "_title", "OPTIONS", pos=(0, 330), size=(1000, 110), font=76, bold=True, color=YELLOW)
     kids = [on_phone(title, landscape=((0, 335), (1000, 110)), portrait=((0, up_height / 2 - 110), (1000, 110)))]
@@ -223,18 +228,18 @@ def options_dialog(id_, target, active=False, portrait_finger=FINGER_PORTRAIT_ME
         y = 215 - k * 112
         column, row = (k // 3, k % 3)
         x, ly = -450 + 900 * column, 175 - row * 205
-        py = up_height / 2 - 240 - up_step * k - up / 2
+        py = up_height / 2 - 240 - up_step * k - upright / 2
         kids.append(on_phone(label("%s_%s" % (id_, name.lower()), name.upper(), pos=(-230, y), size=(420, 90),
                                    font=44, bold=True, align="Left"),
                              landscape=((x - 230, ly), (420, 90)), portrait=((-230, py), (420, 90))))
         kids.append(on_phone(button("%s_%sValue" % (id_, name.lower()), "-", name="Option " + name, pos=(250, y),
                                     size=(380, 96), color=BLUE, font=40, radius=24,
                                     on_click=[bind(target, "GameOptions", op)]),
-                             landscape=((x + 250, ly), (380, f)), portrait=((250, py), (380, up))))
+                             landscape=((x + 250, ly), (380, sideways)), portrait=((250, py), (380, upright))))
     kids.append(on_phone(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -345), size=(340, 110),
                                 color=GREEN, font=48, on_click=[bind(target, "GameOptions", "close")]),
-                         landscape=((450, 175 - 2 * 205), (340, f)),
-                         portrait=((0, -up_height / 2 + 60 + up / 2), (340, up))))
+                         landscape=((450, 175 - 2 * 205), (340, sideways)),
+                         portrait=((0, -up_height / 2 + 60 + upright / 2), (340, upright))))
     box = panel(id_ + "_box", "OptionsBox", size=(1100, 860), radius=40, children=kids)
     on_phone(box, landscape=((0, 0), (1860, 860)), portrait=((0, 0), (1100, up_height)))
     dialog = obj(id_, "OptionsDialog", active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[

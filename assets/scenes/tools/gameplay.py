@@ -457,8 +457,8 @@ def pause_on_phone(box):
                   "BtnMenuPaused": (340, -finger / 2 - 20)}
         for id_, pos in places.items():
             o = find(box, id_)
-            r = next(c for c in o["components"] if c["type"] == "UIRect")
-            size = (r["size"][0], finger) if "Btn" in id_ else tuple(r["size"])
+            size = rect_of(o)["size"]
+            size = (size[0], finger) if "Btn" in id_ else tuple(size)
             on_phone(o, **{which: (pos, size)})
         on_phone(box, **{which: ((0, -20), (1100, 2 * half))})
 
