@@ -388,10 +388,15 @@ def game_ui():
         n = len(buttons)
         for k, (bid, text, op, col) in enumerate(buttons):
             x = (k - (n - 1) / 2) * 340
-            kids.append(button(bid, text, name=bid, pos=(x, -170), size=(300, 130), color=col, font=40,
-                               on_click=[bind(P, "PanelsHandler_A22", op)]))
+            # on a phone the row grows to a fingertip: a little lower, in a taller box
+            kids.append(on_phone(button(bid, text, name=bid, pos=(x, -170), size=(300, 130), color=col, font=40,
+                                        on_click=[bind(P, "PanelsHandler_A22", op)]),
+                                 landscape=((x, -200), (300, FINGER_LANDSCAPE)),
+                                 portrait=((x, -205), (300, FINGER_PORTRAIT_DRIVING))))
+        box = on_phone(panel(id_ + "_box", name + " box", size=(1100, 560), radius=40, children=kids),
+                       landscape=((0, 0), (1100, 640)), portrait=((0, 0), (1100, 640)))
         return obj(id_, name, active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
-            backdrop(id_ + "_dim"), panel(id_ + "_box", name + " box", size=(1100, 560), radius=40, children=kids)])
+            backdrop(id_ + "_dim"), box])
 
     restart = lambda bid, op="Btn_Restart": (bid, "RESTART", op, ORANGE)
     menu = lambda bid: (bid, "MENU", "Btn_Main", GREY)
@@ -447,20 +452,21 @@ def game_ui():
 
 
 def pause_on_phone(box):
-    """On a phone the pause dialog's two rows of buttons grow to a fingertip: the box grows and
-    the rows move apart, title and line above them."""
+    """On a phone the pause dialog's two rows of buttons grow to a fingertip: the rows move
+    apart, title and line above them, in a box that holds just that."""
     for finger, which in ((FINGER_LANDSCAPE, "landscape"), (FINGER_PORTRAIT_DRIVING, "portrait")):
-        half = (2 * finger + 480) / 2
-        places = {"pausedDialog_title": (0, half - 90), "pausedDialog_line0": (0, half - 200),
+        top, bottom = finger + 240, -(finger + 20) - 40  # around the gap between the two rows
+        middle = (top + bottom) / 2
+        places = {"pausedDialog_title": (0, top - 90), "pausedDialog_line0": (0, top - 200),
                   "BtnControlsPaused": (-175, finger / 2 + 10), "BtnOptionsPaused": (175, finger / 2 + 10),
                   "BtnResume": (-340, -finger / 2 - 20), "BtnRestartPaused": (0, -finger / 2 - 20),
                   "BtnMenuPaused": (340, -finger / 2 - 20)}
-        for id_, pos in places.items():
+        for id_, (x, y) in places.items():
             o = find(box, id_)
             size = rect_of(o)["size"]
             size = (size[0], finger) if "Btn" in id_ else tuple(size)
-            on_phone(o, **{which: (pos, size)})
-        on_phone(box, **{which: ((0, -20), (1100, 2 * half))})
+            on_phone(o, **{which: ((x, y - middle), size)})
+        on_phone(box, **{which: ((0, -20), (1100, top - bottom))})
 
 
 # ---------------------------------------------------------------- levels
