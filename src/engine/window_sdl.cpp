@@ -287,16 +287,19 @@ void SdlWindow::updateSize(Runtime& rt) {
 #ifdef __EMSCRIPTEN__
     // A browser tells no physical size: a CSS pixel is about 1/160 inch on a phone or tablet
     // (what their pixel ratios are chosen for) and 1/96 on a desktop. The page passes the safe
-    // area (env(safe-area-inset-*)) in CSS pixels.
-    double cssPerInch = EM_ASM_DOUBLE({ return matchMedia('(pointer: coarse)').matches ? 160 : 96; });
+    // area (env(safe-area-inset-*)) in CSS pixels; one call a frame reads all four.
+    static const double cssPerInch = EM_ASM_DOUBLE({ return matchMedia('(pointer: coarse)').matches ? 160 : 96; });
     rt.input().setDpi(static_cast<float>(cssPerInch) * drawablePerWindow);
-    InputState::Insets css{
-        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).left || 0; })),
-        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).top || 0; })),
-        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).right || 0; })),
-        static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeArea || {}).bottom || 0; }))};
-    rt.input().setSafeArea({css.left * drawablePerWindow, css.top * drawablePerWindow,
-                            css.right * drawablePerWindow, css.bottom * drawablePerWindow});
+    float css[4] = {};
+    EM_ASM({  // no commas outside brackets: the macro would split its code there
+        var s = Module.safeArea || {};
+        HEAPF32[($0 >> 2) + 0] = s.left || 0;
+        HEAPF32[($0 >> 2) + 1] = s.top || 0;
+        HEAPF32[($0 >> 2) + 2] = s.right || 0;
+        HEAPF32[($0 >> 2) + 3] = s.bottom || 0;
+    }, css);
+    rt.input().setSafeArea({css[0] * drawablePerWindow, css[1] * drawablePerWindow, css[2] * drawablePerWindow,
+                            css[3] * drawablePerWindow});
 #else
     // Drawable pixels per inch: the display's DPI times the drawable-to-window ratio.
     float ddpi = 0;

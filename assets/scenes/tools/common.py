@@ -222,10 +222,11 @@ def options_dialog(id_, target, active=False, portrait_finger=FINGER_PORTRAIT_ME
     sideways, upright = FINGER_LANDSCAPE, portrait_finger
     up_step = upright + 50
     up_height = 260 + up_step * 6
-    title = label(id_ + "_title", "OPTIONS", pos=(0, 330), size=(1000, 110), font=76, bold=True, color=YELLOW)
+    # as drawn the rows leave room for a fingertip of up to 125 reference px (a tablet upright)
+    title = label(id_ + "_title", "OPTIONS", pos=(0, 390), size=(1000, 110), font=76, bold=True, color=YELLOW)
     kids = [on_phone(title, landscape=((0, 335), (1000, 110)), portrait=((0, up_height / 2 - 110), (1000, 110)))]
     for k, (name, op) in enumerate(rows):
-        y = 215 - k * 112
+        y = 250 - k * 130
         column, row = (k // 3, k % 3)
         x, ly = -450 + 900 * column, 175 - row * 205
         py = up_height / 2 - 240 - up_step * k - upright / 2
@@ -236,11 +237,11 @@ def options_dialog(id_, target, active=False, portrait_finger=FINGER_PORTRAIT_ME
                                     size=(380, 96), color=BLUE, font=40, radius=24,
                                     on_click=[bind(target, "GameOptions", op)]),
                              landscape=((x + 250, ly), (380, sideways)), portrait=((250, py), (380, upright))))
-    kids.append(on_phone(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -345), size=(340, 110),
+    kids.append(on_phone(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -405), size=(340, 110),
                                 color=GREEN, font=48, on_click=[bind(target, "GameOptions", "close")]),
                          landscape=((450, 175 - 2 * 205), (340, sideways)),
                          portrait=((0, -up_height / 2 + 60 + upright / 2), (340, upright))))
-    box = panel(id_ + "_box", "OptionsBox", size=(1100, 860), radius=40, children=kids)
+    box = panel(id_ + "_box", "OptionsBox", size=(1100, 980), radius=40, children=kids)
     on_phone(box, landscape=((0, 0), (1860, 860)), portrait=((0, 0), (1100, up_height)))
     dialog = obj(id_, "OptionsDialog", active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
         backdrop(id_ + "_dim", [0, 0, 0, 0.7]), box])

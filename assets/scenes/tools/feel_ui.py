@@ -109,7 +109,7 @@ def hand_over_note():
 
 def elevation_ring(car_id, k):
     """Where the stand-up and sit-down buttons sit, a ring that fills while the body moves."""
-    return panel("elevRing%d" % k, "ElevationRing %d" % k, anchor=(1, 0), pivot=(1, 0), pos=(-420, 250),
+    return panel("elevRing%d" % k, "ElevationRing %d" % k, anchor=(1, 0), pivot=(1, 0), pos=(-420, 300),
                  size=(300, 150), color=[0.05, 0.07, 0.12, 0.7], radius=24, raycast=False, children=[
                      panel("elevRingBack%d" % k, "RingBack", anchor=(0, 0.5), pivot=(0, 0.5), pos=(14, 0),
                            size=(120, 120), image="ring", color=[1, 1, 1, 0.25], raycast=False),

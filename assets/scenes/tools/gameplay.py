@@ -245,22 +245,14 @@ def elevate_buttons(car_id, k, shown):
     return canvas(car_id + "_ui", "Car%d UI" % k, sort=-1, portrait=PORTRAIT_DRIVING, children=[
         obj("elevBtns%d" % k, "ElevateButtons%d" % k, active=shown,
             comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))] + feel.elevation_progress(k),
-            children=[upright_above_the_pads(feel.elevation_ring(car_id, k)),
-                upright_above_the_pads(
-                    button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
-                           pos=(-420, 250), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
-                           on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")])),
-                upright_above_the_pads(
-                    button("sitDown%d" % k, "SIT DOWN", name="SitDown %d" % k, anchor=(1, 0), pivot=(1, 0),
-                           pos=(-420, 250), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
-                           active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")])),
+            children=[feel.elevation_ring(car_id, k),
+                button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
+                       pos=(-420, 300), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
+                       on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")]),
+                button("sitDown%d" % k, "SIT DOWN", name="SitDown %d" % k, anchor=(1, 0), pivot=(1, 0),
+                       pos=(-420, 300), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
+                       active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")]),
             ])])
-
-
-def upright_above_the_pads(o):
-    """Upright, the screen is narrow: the elevation button and its ring stand above the steering
-    pad's large size (250 reference px and its margin) rather than beside it."""
-    return on_phone(o, portrait=((-420, 340), (300, 150)))
 
 
 def closeup_camera(car_id):
@@ -327,21 +319,25 @@ def game_ui():
                color=GREY, on_click=[bind("opening", "Start_game_A22", "stopstartanim")]),
     ]
     # The gaps between the thumbs' buttons leave room for each to grow to a fingertip on a phone,
-    # at the small size of the options too (0.8); a pad's own rectangle only anchors them.
-    steer_pad = obj("steerPad", "SteerPad", comps=[rect((0, 0), (40, 40), (440, 200), (0, 0))], children=[
+    # at the small size of the options too (0.8), upright on a 4-inch phone too.
+    steer_pad = on_phone(obj("steerPad", "SteerPad", comps=[rect((0, 0), (40, 40), (440, 200), (0, 0))], children=[
         button("btnLeft", None, name="Steer Left", anchor=(0, 0), pivot=(0, 0), pos=(0, 0), size=(200, 200),
                color=[0.1, 0.13, 0.2, 0.7], icon="arrow_left", icon_size=130, radius=100,
                on_press=ctl("Controlshorizontal", "OnBtnLeftPress"),
                on_release=ctl("Controlshorizontal", "OnBtnLeftRelease")),
-        button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(260, 0), size=(200, 200),
-               color=[0.1, 0.13, 0.2, 0.7], icon="arrow_right", icon_size=130, radius=100,
-               on_press=ctl("Controlshorizontal", "OnBtnRightPress"),
-               on_release=ctl("Controlshorizontal", "OnBtnRightRelease"))])
+        on_phone(button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(260, 0),
+                        size=(200, 200), color=[0.1, 0.13, 0.2, 0.7], icon="arrow_right", icon_size=130, radius=100,
+                        on_press=ctl("Controlshorizontal", "OnBtnRightPress"),
+                        on_release=ctl("Controlshorizontal", "OnBtnRightRelease")),
+                 portrait=((285, 0), (200, 200)))]),
+        # mirrored to the right edge the pad must hold its buttons
+        portrait=((40, 40), (485, 200)))
     pedal_pad = obj("pedalPad", "PedalPad", comps=[rect((1, 0), (-40, 40), (180, 440), (1, 0))], children=[
-        button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(0, 250), size=(180, 230),
-               color=[0.2, 0.7, 0.35, 0.85], icon="arrow_up", icon_size=130, radius=40,
-               on_press=ctl("Controlsvertical", "OnBtnRightPress"),
-               on_release=ctl("Controlsvertical", "OnBtnRightRelease")),
+        on_phone(button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(0, 250), size=(180, 230),
+                        color=[0.2, 0.7, 0.35, 0.85], icon="arrow_up", icon_size=130, radius=40,
+                        on_press=ctl("Controlsvertical", "OnBtnRightPress"),
+                        on_release=ctl("Controlsvertical", "OnBtnRightRelease")),
+                 portrait=((0, 275), (180, 230))),
         button("btnReverse", None, name="Reverse", anchor=(1, 0), pivot=(1, 0), pos=(0, 0), size=(180, 180),
                color=[0.85, 0.25, 0.2, 0.85], icon="arrow_down", icon_size=110, radius=40,
                on_press=ctl("Controlsvertical", "OnBtnLeftPress"),
