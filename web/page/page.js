@@ -143,7 +143,7 @@
   // that is shown (it grows to a fingertip on a phone, so its width is asked, not assumed).
   function placeFullscreenButton() {
     let right = 0;
-    if (typeof Module.ccall === 'function' && Module.calledRun) {
+    if (typeof Module.ccall === 'function' && Module.calledRun && page.exitCode === null) {
       const pause = JSON.parse(Module.ccall('straddle_object', 'string', ['string'], ['Pause']));
       if (pause && pause.width > 0) right = canvas.clientWidth - pause.x * canvas.clientWidth / canvas.width;
     }
