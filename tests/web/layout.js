@@ -83,7 +83,7 @@ async function main() {
     console.log(`${failures.length} failed: ${failures.join('; ')}`);
     process.exit(1);
   }
-  console.log('every screen fits both phones');
+  console.log('every screen fits both phones and the desktop window');
 }
 
 main().catch(e => { console.error(e); process.exit(1); });
