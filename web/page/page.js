@@ -206,8 +206,33 @@
     if (typeof FS !== 'undefined' && FS.syncfs) syncStore();
   });
 
+  // The game keeps its buttons and texts out of the notch, rounded corners and home bar: it
+  // reads the safe area (CSS pixels) from Module.safeArea every frame.
+  const safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;padding:' +
+    'env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safeProbe);
+  function readSafeArea() {
+    const s = getComputedStyle(safeProbe);
+    const px = v => parseFloat(v) || 0;
+    window.Module.safeArea = { left: px(s.paddingLeft), top: px(s.paddingTop), right: px(s.paddingRight), bottom: px(s.paddingBottom) };
+  }
+  for (const type of ['resize', 'orientationchange']) window.addEventListener(type, () => window.Module && readSafeArea());
+
+  // The full-screen button sits in the top right corner, left of the game's pause button when
+  // that is shown (it grows to a fingertip on a phone, so its width is asked, not assumed).
+  function placeFullscreenButton() {
+    let right = 0;
+    if (typeof Module.ccall === 'function' && Module.calledRun && page.exitCode === null) {
+      const pause = JSON.parse(Module.ccall('straddle_object', 'string', ['string'], ['Pause']));
+      if (pause && pause.width > 0) right = canvas.clientWidth - pause.x * canvas.clientWidth / canvas.width;
+    }
+    fullscreenButton.style.right = right > 0 ? `calc(${right.toFixed(1)}px + 12px)` : '';
+  }
+
   if (!headless && document.documentElement.requestFullscreen) {
     fullscreenButton.hidden = false;
+    setInterval(placeFullscreenButton, 250);
     fullscreenButton.addEventListener('click', () => {
       if (document.fullscreenElement) { document.exitFullscreen(); return; }
       document.documentElement.requestFullscreen({ navigationUI: 'hide' })
@@ -253,6 +278,7 @@
     syncStore,
     onSavedProgressReset: progressReset,
   };
+  readSafeArea();
   window.onerror = (msg) => { loadingText.textContent = 'Something went wrong: ' + msg; };
 
   // The player hears once that the saved progress is gone: a damaged store the game moved aside,

@@ -247,10 +247,10 @@ def elevate_buttons(car_id, k, shown):
             comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))] + feel.elevation_progress(k),
             children=[feel.elevation_ring(car_id, k),
                 button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
-                       pos=(-420, 250), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
+                       pos=(-420, 300), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
                        on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")]),
                 button("sitDown%d" % k, "SIT DOWN", name="SitDown %d" % k, anchor=(1, 0), pivot=(1, 0),
-                       pos=(-420, 250), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
+                       pos=(-420, 300), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
                        active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")]),
             ])])
 
@@ -318,20 +318,26 @@ def game_ui():
         button("btnSkip", "SKIP", name="Skip", anchor=(1, 0), pivot=(1, 0), pos=(-40, 40), size=(240, 110),
                color=GREY, on_click=[bind("opening", "Start_game_A22", "stopstartanim")]),
     ]
-    steer_pad = obj("steerPad", "SteerPad", comps=[rect((0, 0), (40, 40), (440, 200), (0, 0))], children=[
+    # The gaps between the thumbs' buttons leave room for each to grow to a fingertip on a phone,
+    # at the small size of the options too (0.8), upright on a 4-inch phone too.
+    steer_pad = on_phone(obj("steerPad", "SteerPad", comps=[rect((0, 0), (40, 40), (440, 200), (0, 0))], children=[
         button("btnLeft", None, name="Steer Left", anchor=(0, 0), pivot=(0, 0), pos=(0, 0), size=(200, 200),
                color=[0.1, 0.13, 0.2, 0.7], icon="arrow_left", icon_size=130, radius=100,
                on_press=ctl("Controlshorizontal", "OnBtnLeftPress"),
                on_release=ctl("Controlshorizontal", "OnBtnLeftRelease")),
-        button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(240, 0), size=(200, 200),
-               color=[0.1, 0.13, 0.2, 0.7], icon="arrow_right", icon_size=130, radius=100,
-               on_press=ctl("Controlshorizontal", "OnBtnRightPress"),
-               on_release=ctl("Controlshorizontal", "OnBtnRightRelease"))])
+        on_phone(button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(260, 0),
+                        size=(200, 200), color=[0.1, 0.13, 0.2, 0.7], icon="arrow_right", icon_size=130, radius=100,
+                        on_press=ctl("Controlshorizontal", "OnBtnRightPress"),
+                        on_release=ctl("Controlshorizontal", "OnBtnRightRelease")),
+                 portrait=((285, 0), (200, 200)))]),
+        # mirrored to the right edge the pad must hold its buttons
+        portrait=((40, 40), (485, 200)))
     pedal_pad = obj("pedalPad", "PedalPad", comps=[rect((1, 0), (-40, 40), (180, 440), (1, 0))], children=[
-        button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(0, 210), size=(180, 230),
-               color=[0.2, 0.7, 0.35, 0.85], icon="arrow_up", icon_size=130, radius=40,
-               on_press=ctl("Controlsvertical", "OnBtnRightPress"),
-               on_release=ctl("Controlsvertical", "OnBtnRightRelease")),
+        on_phone(button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(0, 250), size=(180, 230),
+                        color=[0.2, 0.7, 0.35, 0.85], icon="arrow_up", icon_size=130, radius=40,
+                        on_press=ctl("Controlsvertical", "OnBtnRightPress"),
+                        on_release=ctl("Controlsvertical", "OnBtnRightRelease")),
+                 portrait=((0, 275), (180, 230))),
         button("btnReverse", None, name="Reverse", anchor=(1, 0), pivot=(1, 0), pos=(0, 0), size=(180, 180),
                color=[0.85, 0.25, 0.2, 0.85], icon="arrow_down", icon_size=110, radius=40,
                on_press=ctl("Controlsvertical", "OnBtnLeftPress"),
@@ -378,10 +384,15 @@ def game_ui():
         n = len(buttons)
         for k, (bid, text, op, col) in enumerate(buttons):
             x = (k - (n - 1) / 2) * 340
-            kids.append(button(bid, text, name=bid, pos=(x, -170), size=(300, 130), color=col, font=40,
-                               on_click=[bind(P, "PanelsHandler_A22", op)]))
+            # on a phone the row grows to a fingertip: a little lower, in a taller box
+            kids.append(on_phone(button(bid, text, name=bid, pos=(x, -170), size=(300, 130), color=col, font=40,
+                                        on_click=[bind(P, "PanelsHandler_A22", op)]),
+                                 landscape=((x, -200), (300, FINGER_LANDSCAPE)),
+                                 portrait=((x, -205), (300, FINGER_PORTRAIT_DRIVING))))
+        box = on_phone(panel(id_ + "_box", name + " box", size=(1100, 560), radius=40, children=kids),
+                       landscape=((0, 0), (1100, 640)), portrait=((0, 0), (1100, 640)))
         return obj(id_, name, active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
-            backdrop(id_ + "_dim"), panel(id_ + "_box", name + " box", size=(1100, 560), radius=40, children=kids)])
+            backdrop(id_ + "_dim"), box])
 
     restart = lambda bid, op="Btn_Restart": (bid, "RESTART", op, ORANGE)
     menu = lambda bid: (bid, "MENU", "Btn_Main", GREY)
@@ -420,6 +431,7 @@ def game_ui():
     pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(175, -30),
                                         size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("gameOptions", "GameOptions", "open")]))
+    pause_on_phone(pause_box)
     # the success dialog also shows the time taken, the stars and the best time
     succ = dialogs["children"][3]
     succ_box = succ["children"][1]
@@ -433,6 +445,24 @@ def game_ui():
                                              for b in ("standUp", "sitDown", "elevRing")])
     dialogs["children"].append(options_dialog)
     return [main, dialogs, options_holder]
+
+
+def pause_on_phone(box):
+    """On a phone the pause dialog's two rows of buttons grow to a fingertip: the rows move
+    apart, title and line above them, in a box that holds just that."""
+    for finger, which in ((FINGER_LANDSCAPE, "landscape"), (FINGER_PORTRAIT_DRIVING, "portrait")):
+        top, bottom = finger + 240, -(finger + 20) - 40  # around the gap between the two rows
+        middle = (top + bottom) / 2
+        places = {"pausedDialog_title": (0, top - 90), "pausedDialog_line0": (0, top - 200),
+                  "BtnControlsPaused": (-175, finger / 2 + 10), "BtnOptionsPaused": (175, finger / 2 + 10),
+                  "BtnResume": (-340, -finger / 2 - 20), "BtnRestartPaused": (0, -finger / 2 - 20),
+                  "BtnMenuPaused": (340, -finger / 2 - 20)}
+        for id_, (x, y) in places.items():
+            o = find(box, id_)
+            size = rect_of(o)["size"]
+            size = (size[0], finger) if "Btn" in id_ else tuple(size)
+            on_phone(o, **{which: ((x, y - middle), size)})
+        on_phone(box, **{which: ((0, -20), (1100, top - bottom))})
 
 
 # ---------------------------------------------------------------- levels

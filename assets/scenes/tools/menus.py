@@ -51,7 +51,7 @@ def main_menu():
     ui = canvas("menuCanvas", "MenuCanvas", [
         panel("menuBand", "TitleBand", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(1300, 220),
               color=[0.08, 0.1, 0.18, 0.8], radius=40, children=[
-                  label("menuTitle", "STRADDLE", pos=(0, 22), size=(1200, 150), font=130, bold=True, color=YELLOW),
+                  label("menuTitle", "STRADDLE", pos=(0, 22), size=(1200, 160), font=130, bold=True, color=YELLOW),
                   label("menuTag", "the car that stands up", pos=(0, -72), size=(1200, 60), font=42)]),
         panel("playRing", "PlayRing", pos=(0, -80), size=(330, 330), color=[1, 1, 1, 0], image="ring",
               fill="Radial", fill_amount=1, raycast=False),
@@ -69,9 +69,10 @@ def main_menu():
                color=RED, on_click=click("Exit"), **side),
         button("btnOptions", "OPTIONS", name="Options", anchor=(0, 0), pivot=(0, 0), pos=(40, 320),
                color=GREY, on_click=[bind("menuOptions", "GameOptions", "open")], **side),
-        panel("miniAdIcon", "MiniAdIcon", anchor=(0, 1), pivot=(0, 1), pos=(40, -300), size=(180, 180),
-              color=[1, 1, 1, 0.9], radius=30, children=[
-                  label("miniAdText", "AD", size=(160, 80), font=48, color=INK, bold=True)]),
+        on_phone(panel("miniAdIcon", "MiniAdIcon", anchor=(0, 1), pivot=(0, 1), pos=(40, -300), size=(180, 180),
+                       color=[1, 1, 1, 0.9], radius=30, children=[
+                           label("miniAdText", "AD", size=(160, 80), font=48, color=INK, bold=True)]),
+                 landscape=((40, -250), (150, 150))),
         obj("exitDialog", "ExitDialog", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
             backdrop("exitDim"),
             panel("exitBox", "ExitBox", size=(900, 460), radius=40, children=[
@@ -82,6 +83,7 @@ def main_menu():
                        on_click=click("ButtonNo")),
             ])]),
     ])
+    side_columns(ui)
     # The consent panel holds game time until the player agrees; its own picture (a plain one,
     # dimmed) lets the close logic of the mini-ad panel show its button and hide it again.
     consent = canvas("consentCanvas", "ConsentCanvas", sort=20, children=[
@@ -120,6 +122,16 @@ def main_menu():
     showroom = showroom_car()
     return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + showroom + [menu, options_holder, ui, consent] +
                        focus_layer("menu", preferred=["btnAgree", "btnNo", "btnPlay"]))
+
+
+def side_columns(ui):
+    """The two columns of three buttons in the bottom corners, spaced for a fingertip on a phone."""
+    for column in (("btnMore", "btnPrivacy", "btnOptions"), ("btnExit", "btnShare", "btnRate")):
+        for k, id_ in enumerate(column):
+            x = 40 if column[0] == "btnMore" else -40
+            land, up = FINGER_LANDSCAPE, FINGER_PORTRAIT_MENU
+            on_phone(find(ui, id_), landscape=((x, 40 + k * (land + 40)), (420, land)),
+                     portrait=((x, 40 + k * (up + 60)), (420, up)))
 
 
 def showroom_car():
@@ -189,7 +201,7 @@ def level_tile_parts(n):
                         size=(64, 64), color=[0.1, 0.12, 0.18, 0.9], radius=32, raycast=False, children=[
                             panel("levelLockIcon%d" % n, "LevelLockIcon%d" % n, size=(44, 44), image="lock",
                                   color=WHITE, raycast=False)])]),
-        label("levelName%d" % n, LEVEL_NAMES[n], pos=(0, -78), size=(220, 56), font=24, bold=True),
+        label("levelName%d" % n, LEVEL_NAMES[n], pos=(0, -78), size=(224, 64), font=24, bold=True),
         label("levelStars%d" % n, "", name="LevelStars%d" % n, pos=(0, -26), size=(220, 40), font=32, color=YELLOW),
         label("levelBest%d" % n, "", name="LevelBest%d" % n, anchor=(0, 1), pivot=(0, 1), pos=(12, -8),
               size=(110, 36), font=22, bold=True, align="Left"),
@@ -205,10 +217,12 @@ def level_screen():
     for n in range(14):
         col, row = n % 7, n // 7
         x, y = -780 + col * 260, 150 - row * 300
-        entries.append(button("level%d" % n, None, name="Level %d" % n, pos=(x, y), size=(230, 250),
-                              color=GREEN if n not in (1, 5, 8, 12, 3, 10) else (ORANGE if n not in (3, 10) else BLUE),
-                              enabled=False, on_click=[bind(S, "LevelSelection_A22", "LevelSelect", n)],
-                              radius=30, extra_children=level_tile_parts(n)))
+        tile = button("level%d" % n, None, name="Level %d" % n, pos=(x, y), size=(230, 250),
+                      color=GREEN if n not in (1, 5, 8, 12, 3, 10) else (ORANGE if n not in (3, 10) else BLUE),
+                      enabled=False, on_click=[bind(S, "LevelSelection_A22", "LevelSelect", n)],
+                      radius=30, extra_children=level_tile_parts(n))
+        # upright on a phone: four columns of fingertip-sized tiles
+        entries.append(on_phone(tile, portrait=((-720 + (n % 4) * 480, 700 - (n // 4) * 400), (420, 340))))
     loading = loading_overlay("levelLoading", "LevelLoading", extra=[
         panel("levelLoadingAd", "LoadingMiniAd", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(640, 120),
               color=[1, 1, 1, 0.12], radius=20, children=[

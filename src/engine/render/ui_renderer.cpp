@@ -89,12 +89,6 @@ std::string variantHeader(int fill, bool textured, bool rounded) {
     return h;
 }
 
-float canvasScaleOf(const GameObject& o, int w, int h) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>()) return canvasScale(*c, w, h);
-    return 1.0f;
-}
-
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool darkBackground(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.55f; }
@@ -275,7 +269,7 @@ void UiRenderer::drawCanvases() {
         auto* label = o->getComponent<UIText>();
         if (!(image && image->enabled()) && !(label && label->enabled())) continue;
         Rect r = UI::screenRect(*o);
-        float s = canvasScaleOf(*o, width_, height_);
+        float s = uiScaleOf(*o);
         if (image && image->enabled()) {
             Color c = image->color;
             if (auto* b = o->getComponent<Button>(); b && b->enabled())
