@@ -19,6 +19,8 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/bounded_read.h"
+#include "engine/data_dir_lock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_loader.h"
@@ -119,33 +121,28 @@ std::string findAssets(const std::string& given, const char* argv0) {
     return STRADDLE_SOURCE_ASSETS;
 }
 
-std::string defaultDataDir() {
+/// The per-user data folder, or "" with the reason when there is none to use.
+std::string defaultDataDir(std::string& why) {
     char* pref = SDL_GetPrefPath("straddle", "straddle");
     std::string dir = pref ? pref : "";
+    if (!pref) why = SDL_GetError();
     SDL_free(pref);
     return dir;
 }
 
-/// The whole script, or false with the reason: a folder, a missing file and a closed standard
-/// input are refused, so that a run pointed at the wrong place never passes by running nothing.
+/// The whole script, or false with the reason: a folder, a missing file, a closed standard
+/// input and one past the size cap are refused, so that a run pointed at the wrong place never
+/// passes by running nothing, nor runs out of memory reading a device.
 bool readScript(const std::string& path, std::string& text, std::string& why) {
-    std::FILE* in = nullptr;
-    if (path == "-") {
-        if (::fcntl(STDIN_FILENO, F_GETFD) == -1) { why = "-: standard input is closed"; return false; }
-        in = stdin;
-    } else {
-        std::error_code ec;
-        if (fs::is_directory(path, ec)) { why = path + ": a folder, not a file"; return false; }
-        in = std::fopen(path.c_str(), "rb");
-        if (!in) { why = path + ": " + std::strerror(errno); return false; }
+    if (path != "-") {
+        if (readFileBounded(path, kMaxScriptBytes, text, why)) return true;
+        why = path + ": " + why;
+        return false;
     }
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(in);
-    if (in != stdin) std::fclose(in);
-    if (failed) { why = (path == "-" ? std::string("standard input") : path) + ": read error"; return false; }
-    return true;
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1) { why = "-: standard input is closed"; return false; }
+    if (readBounded(stdin, kMaxScriptBytes, text, why)) return true;
+    why = "standard input: " + why;
+    return false;
 }
 
 int checkScenes(const std::string& assets) {
@@ -208,7 +205,8 @@ int main(int argc, char** argv) {
     }
     if (!o.logFile.empty() && !LogSink::get().openFile(o.logFile)) return usageError("cannot open log file " + o.logFile);
 
-    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    std::string noDataDir;
+    std::string dataDir = o.dataDir.empty() ? defaultDataDir(noDataDir) : o.dataDir;
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string why;
@@ -225,7 +223,13 @@ int main(int argc, char** argv) {
     ro.debugKeys = o.debugKeys;
     Runtime rt(ro);
     rt.input().setScreenSize(o.width, o.height);
-    SettingsStore settings(dataDir);
+    if (dataDir.empty())
+        Log::error("settings: no per-user data folder (" + noDataDir + "); progress is kept in memory only");
+    DataDirLock lock(dataDir);
+    if (lock.takenByAnother())
+        Log::error("settings: another game is running on " + dataDir + "; this one plays without saving progress");
+    SettingsStore settings(dataDir, lock.takenByAnother() ? SettingsStore::Access::ReadOnly
+                                                          : SettingsStore::Access::ReadWrite);
     // Only the build table is read here; each scene is checked whole when it is loaded, and a
     // scene whose header is broken is missing from the table (said once, here).
     std::vector<std::string> tableErrors = rt.scanBuild();
@@ -270,5 +274,7 @@ int main(int argc, char** argv) {
         else if (!window->screenshot(o.screenshot)) Log::error("cannot write screenshot " + o.screenshot);
     }
     if (o.stats && window) std::printf("%s\n", window->stats().c_str());
+    // A log file asked for and left incomplete is bad data: said on stderr when it happened.
+    if (!o.logFile.empty() && !LogSink::get().closeFile()) return 2;
     return runner.failures() > 0 ? 1 : 0;
 }

@@ -288,7 +288,7 @@ TEST_F(SceneFiles, CheckAllCoversEveryPrefabAndTheBuildTable) {
     assets_.file("scenes/two.json", R"({"name": "Two", "buildIndex": 0, "objects": []})");
     assets_.file("prefabs/bad.json", R"({"name": "bad", "root": {"id": "r", "components": [{"type": "Nope"}]}})");
     auto errors = SceneLoader(assets_.path().string()).checkAll();
-    EXPECT_TRUE(mentions(errors, "build index 0 used twice"));
+    EXPECT_TRUE(mentions(errors, "two.json: build index 0 is taken by "));
     EXPECT_TRUE(mentions(errors, "bad.json: object r: unknown component type Nope"));
 }
 
