@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/arguments.h"
 #include "engine/bounded_read.h"
 #include "engine/data_dir_lock.h"
 #include "engine/log.h"
@@ -35,81 +36,6 @@ using namespace straddle;
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* kUsage =
-    "usage: straddle [--headless] [--scene NAME|INDEX] [--script FILE|-] [--frames N] [--data-dir DIR]\n"
-    "                [--log FILE] [--remote-config URL|PATH] [--ads FILE] [--screenshot FILE]\n"
-    "                [--assets DIR] [--size WxH] [--debug-keys] [--check-scenes] [--stats]\n"
-    "                [--help] [--version]\n"
-    "The remote settings' answer (format, limits, cache) and the --ads file: docs/services.md\n";
-
-struct Options {
-    bool headless = false, checkScenes = false, stats = false, debugKeys = false;
-    int width = 1280, height = 720;
-    std::string scene, script, dataDir, logFile, remoteConfig, ads, screenshot, assets;
-    long long frames = -1;
-};
-
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "straddle: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
-
-constexpr long long kMaxFrames = 1000000000000LL;  // the script's own limit for "frames N"
-
-/// Digits only (leading zeros allowed), at most `max`; anything else, including "", is refused.
-std::optional<long long> wholeNumber(const std::string& text, long long max) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    long long n = 0;
-    for (char c : text) {
-        n = n * 10 + (c - '0');
-        if (n > max) return std::nullopt;
-    }
-    return n;
-}
-
-std::optional<int> parseArgs(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        if (a == "--help") { std::printf("%s", kUsage); return 0; }
-        if (a == "--version") { std::printf("straddle %s\n", STRADDLE_VERSION); return 0; }
-        if (a == "--headless") o.headless = true;
-        else if (a == "--check-scenes") o.checkScenes = true;
-        else if (a == "--stats") o.stats = true;
-        else if (a == "--debug-keys") o.debugKeys = true;
-        else if (a == "--size") {
-            std::string v;
-            if (!value(v)) return usageError("--size needs WxH, e.g. 1280x720");
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-                return usageError("--size needs WxH with each side 64 to 8192 pixels, found " + v);
-            o.width = w;
-            o.height = h;
-        }
-        else if (a == "--frames") {
-            std::string v;
-            if (!value(v)) return usageError("--frames needs a number");
-            auto n = wholeNumber(v, kMaxFrames);
-            if (!n) return usageError("--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", found \"" + v + "\"");
-            o.frames = *n;
-        } else {
-            std::string* target = a == "--scene" ? &o.scene : a == "--script" ? &o.script
-                                : a == "--data-dir" ? &o.dataDir : a == "--log" ? &o.logFile
-                                : a == "--remote-config" ? &o.remoteConfig : a == "--ads" ? &o.ads
-                                : a == "--screenshot" ? &o.screenshot : a == "--assets" ? &o.assets : nullptr;
-            if (!target) return usageError("unknown option " + a);
-            if (!value(*target)) return usageError(a + " needs a value");
-        }
-    }
-    return std::nullopt;
-}
 
 std::string findAssets(const std::string& given, const char* argv0) {
     if (!given.empty()) return given;
@@ -165,10 +91,8 @@ int checkScenes(const std::string& assets) {
 int startScene(Runtime& rt, const std::string& wanted, const std::vector<std::string>& tableErrors) {
     std::string shown = wanted.empty() ? "0" : wanted;
     int index = wanted.empty() ? 0 : -1;
-    if (!wanted.empty()) {
-        if (auto n = wholeNumber(wanted, std::numeric_limits<int>::max())) index = static_cast<int>(*n);
-        else if (!std::all_of(wanted.begin(), wanted.end(), ::isdigit)) index = rt.buildIndexOf(wanted);
-    }
+    if (auto number = sceneNumber(wanted)) index = *number;
+    else if (!wanted.empty()) index = rt.buildIndexOf(wanted);
     if (index < 0 || rt.sceneFile(index).empty()) {
         if (tableErrors.empty()) return usageError("cannot start scene " + shown + ": no such scene in the build");
         // A scene file whose name or index cannot be read is missing from the build: say why.
@@ -187,8 +111,8 @@ int startScene(Runtime& rt, const std::string& wanted, const std::vector<std::st
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (auto code = parseArgs(argc, argv, o)) return *code;
+    Arguments o;
+    if (auto code = parseArguments(argc, argv, o)) return *code;
     std::string assets = findAssets(o.assets, argv[0]);
     if (o.checkScenes) return checkScenes(assets);
 
