@@ -322,16 +322,30 @@ void SettingsStore::setCached(const std::string& key, const std::optional<Value>
 }
 
 std::optional<SettingsStore::Value> SettingsStore::change(const std::string& key, const Change& change) {
+    return put(key, change, true);
+}
+
+void SettingsStore::write(const std::string& key, Value value) {
+    put(key, [value = std::move(value)](const Value*) { return std::optional<Value>(value); }, false);
+}
+
+void SettingsStore::remove(const std::string& key) {
+    put(key, [](const Value*) { return std::optional<Value>(); }, false);
+}
+
+std::optional<SettingsStore::Value> SettingsStore::put(const std::string& key, const Change& change,
+                                                       bool onTopOfWaiting) {
     auto pointer = [](const std::optional<Value>& v) { return v ? &*v : nullptr; };
     if (!db_) {  // memory only: our copy is all there is
         std::optional<Value> before = stored(key);
         setCached(key, change(pointer(before)));
         return before;
     }
-    // A key with a change still waiting: this one applies on top of it, whatever the file holds.
-    Change earlier = waiting_.count(key) ? waiting_[key] : Change([](const Value* v) {
-        return v ? std::optional<Value>(*v) : std::nullopt;
-    });
+    // A change of a key whose earlier change still waits applies on top of that one, whatever
+    // the file holds by then; a plain write replaces it.
+    Change earlier = [](const Value* v) { return v ? std::optional<Value>(*v) : std::nullopt; };
+    auto waiting = waiting_.find(key);
+    if (onTopOfWaiting && waiting != waiting_.end()) earlier = waiting->second;
     waiting_[key] = [earlier, change](const Value* v) {
         std::optional<Value> mid = earlier(v);
         return change(mid ? &*mid : nullptr);
@@ -346,14 +360,6 @@ std::optional<SettingsStore::Value> SettingsStore::change(const std::string& key
     before = earlier(pointer(now));
     setCached(key, waiting_[key](pointer(now)));
     return before;
-}
-
-void SettingsStore::write(const std::string& key, Value value) {
-    change(key, [value = std::move(value)](const Value*) { return std::optional<Value>(value); });
-}
-
-void SettingsStore::remove(const std::string& key) {
-    change(key, [](const Value*) { return std::optional<Value>(); });
 }
 
 bool SettingsStore::flushWaiting(const std::function<void(const std::string&, const Value*)>& seen) {

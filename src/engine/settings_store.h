@@ -87,6 +87,7 @@ private:
     bool flushWaiting(const std::function<void(const std::string&, const Value*)>& seen = {});
     int writeWaiting(const std::function<void(const std::string&, const Value*)>& seen,
                      std::map<std::string, std::optional<Value>>& results);
+    std::optional<Value> put(const std::string& key, const Change& change, bool onTopOfWaiting);
     void setCached(const std::string& key, const std::optional<Value>& value);
     void reportUnsaved();
     void moveAside(const std::string& path, const std::string& why);
