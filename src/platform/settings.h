@@ -1,8 +1,8 @@
 #pragma once
 // The saved settings: a persistent key–value store of 32-bit ints, floats and strings.
 // Reads are served from memory; every write is durable when the call returns, unless the file
-// is held by another program: then it waits in memory and is written when the file allows. A key stored as
-// another kind reads as the caller's default.
+// is held by another program: then it waits in memory and is written when the file allows. A
+// key stored as another kind reads as the caller's default.
 
 #include <cstdint>
 #include <functional>
