@@ -45,10 +45,13 @@ void MissionResult::onEnable() {
     int won = starsFor(left, static_cast<float>(limit));
     // A win takes at least a second, so 0 can mean "never won".
     int taken = std::max(1, static_cast<int>(std::lround(limit - left)));
-    int previous = Settings::getInt(keys::bestSecondsKey(level), 0);
+    // Decided on what is stored when the dialog shows: another game on the same data dir may
+    // have won the level since this one read its settings.
+    int previous = Settings::changeInt(keys::bestSecondsKey(level), 0, [taken](int stored) {
+        return stored > 0 && stored <= taken ? stored : taken;
+    });
     bool newBest = previous <= 0 || taken < previous;
-    if (newBest) Settings::setInt(keys::bestSecondsKey(level), taken);
-    if (won > Settings::getInt(keys::starsKey(level), 0)) Settings::setInt(keys::starsKey(level), won);
+    Settings::changeInt(keys::starsKey(level), 0, [won](int stored) { return std::max(stored, won); });
     if (stars) stars->text = starText(won);
     // The countdown's own time (the time recorded above also counts the mission dialog).
     if (best)
