@@ -101,6 +101,15 @@ def hand_over_note():
                   label("handOverText", "", size=(880, 100), font=50, bold=True, color=GREEN)])])
 
 
+def bay_hint_note():
+    """What a vehicle waiting in a bay still needs (BayHint on each bay writes it): under the
+    timer, between the key legend and the tips, clear of the thumbs' controls below."""
+    return panel("bayHintNote", "BayHintNote", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(700, 100),
+                 radius=30, color=[0.05, 0.07, 0.12, 0.8], raycast=False, active=False, children=[
+                     label("bayHintText", "", name="BayHintText", size=(680, 90), font=46, bold=True,
+                           color=YELLOW)])
+
+
 def elevation_ring(car_id, k):
     """Where the stand-up and sit-down buttons sit, a ring that fills while the body moves."""
     return panel("elevRing%d" % k, "ElevationRing %d" % k, anchor=(1, 0), pivot=(1, 0), pos=(-420, 250),

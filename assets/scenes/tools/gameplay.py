@@ -230,7 +230,8 @@ def bay(level, prefab, bid, pos, rot, nextprk=None, objcont=None, active=True, n
     if nextprk:
         fields["nextprk"] = ref(nextprk)
     return inst(bid, prefab, name or ("Bay L%d" % level.n), pos=pos, rot=rot, active=active,
-                overrides={"root": {"components": {"Parkingtwoo_A22": fields}}})
+                overrides={"root": {"components": {"Parkingtwoo_A22": fields, "BayHint": {
+                    "note": ref("bayHintNote"), "noteText": ref("bayHintText")}}}})
 
 
 def anchor(aid, pos, rot, up=CAR_Y):
@@ -367,7 +368,8 @@ def game_ui():
                         panel("parkingFill", "ParkingFill", pos=(0, -40), size=(700, 22), color=GREEN,
                               fill="Horizontal", fill_amount=1, raycast=False)])
     main = canvas("gameCanvas", "GameCanvas", [*hud, controls, parking, feel.strike_feedback("cam"),
-                                               feel.hand_over_note(), mission, directions], sort=0,
+                                               feel.hand_over_note(), feel.bay_hint_note(), mission, directions],
+                  sort=0,
                   portrait=PORTRAIT_DRIVING)
 
     def dialog(id_, name, title, colour, lines, buttons, active=False):
