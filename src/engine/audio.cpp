@@ -238,6 +238,19 @@ void setVolumes(float music, float effects) {
 }
 float musicVolume() { return audio::gMusicVolume; }
 float effectsVolume() { return audio::gEffectsVolume; }
+
+namespace {
+int gOncePlays = 0;
+AudioClip gLastOnce;
+}  // namespace
+
+void playOnce(const AudioClip& clip) {
+    ++gOncePlays;
+    gLastOnce = clip;
+    audio::start(nullptr, clip.name, false, 1.0f, false);
+}
+int oncePlays() { return gOncePlays; }
+const AudioClip& lastOnce() { return gLastOnce; }
 }  // namespace Audio
 
 }  // namespace straddle

@@ -62,6 +62,12 @@ namespace Audio {
 void setVolumes(float music, float effects);
 float musicVolume();
 float effectsVolume();
+/// Plays a clip once at the effects volume, owned by no source: it sounds on across a scene
+/// swap. Headless it is only counted.
+void playOnce(const AudioClip& clip);
+/// playOnce calls so far, and the clip of the last one (for tests).
+int oncePlays();
+const AudioClip& lastOnce();
 }  // namespace Audio
 
 }  // namespace straddle

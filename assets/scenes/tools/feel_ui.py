@@ -5,6 +5,14 @@ from common import *
 
 CAR, TRUCK, SHIP = "The stand-up car", "The loaded truck", "The ship"
 BOTH_CARS = "Park both cars in their bays, one after the other."
+# the strike rule and the time-up line, by vehicle (the ship has no strikes: boats and buoys
+# only push it)
+RULES = {CAR: "Four strikes on parked cars fail the mission. Strikes reset at each bay.",
+         TRUCK: "Four strikes on parked cars fail the mission.",
+         SHIP: "Bumping the buoys and boats costs only time."}
+TIMES_UP = {CAR: "The clock ran out before the cars were parked.",
+            TRUCK: "The clock ran out before the truck reached its bay.",
+            SHIP: "The clock ran out before the ship was docked."}
 CAR_TIPS = ("STAND UP to pass over parked cars", "SIT DOWN again before you park")
 
 # level: (vehicle, goal, tip on the dialog, the two tip lines on the driving screen)
@@ -46,13 +54,17 @@ def mission_dialog(start_binding, level_names):
              ("missionTip", -25, [0.7, 0.88, 1, 1], 84), ("missionText3", -95, [1, 0.75, 0.7, 1], 56)]
     kids = [label("missionTitle", "MISSION", pos=(0, 235), size=(1040, 110), font=64, bold=True, color=YELLOW)]
     for id_, y, colour, height in lines:
-        text = "Four strikes on parked cars and the mission fails." if id_ == "missionText3" else ""
+        text = ""
         kids.append(label(id_, text, name=id_, pos=(0, y), size=(1040, height), font=29 if height > 56 else 31,
                           color=colour))
     kids.append(button("btnStart", "START", name="Start", pos=(0, -205), size=(420, 140), font=64,
                        on_click=start_binding))
+    kids.append(button("btnMissionBack", "BACK", name="Mission Back", pos=(-385, -205), size=(240, 120), font=44,
+                       color=GREY, on_click=[bind("missionDialog", "MissionBrief", "backToLevels")]))
     brief = comp("MissionBrief", title=ref("missionTitle"), vehicleLine=ref("missionVehicle"),
                  goalLine=ref("missionGoal"), timeLine=ref("missionTime"), tipLine=ref("missionTip"),
+                 ruleLine=ref("missionText3"), timesUpLine=ref("timesupDialog_line0"),
+                 rules=[RULES[b[0]] for b in BRIEFS], timesUp=[TIMES_UP[b[0]] for b in BRIEFS],
                  hudTip=ref("tipLeftText"), hudTipSecond=ref("tipRightText"), names=list(level_names),
                  vehicles=["Vehicle: " + b[0].lower() for b in BRIEFS], goals=[b[1] for b in BRIEFS],
                  tips=[b[2] for b in BRIEFS], hudTips=[b[3][0] for b in BRIEFS],
@@ -83,6 +95,7 @@ def strike_feedback(camera_id):
     flash = obj("strikeFlash", "StrikeFlash", comps=[
         rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
         comp("StrikeFeedback", edges=[ref(b[0]) for b in bars], counter=ref("hitText"), sameCarNote=ref("sameCarNote"),
+             noteText=ref("sameCarText"),
              camera=ref(camera_id), audio=ref("strikeFlash"), crunch="crunch"),
         comp("AudioSource")], children=[
         *[panel(bid, bid, stretch=st, size=size, pos=pos, color=edge, raycast=False) for bid, st, size, pos in bars],

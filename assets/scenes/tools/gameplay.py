@@ -270,7 +270,9 @@ def closeup_camera(car_id):
 def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_mount):
     children = [elevate_buttons(car_id, k, buttons_shown)]
     if arrow_mount:
-        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
+        # ahead of the car and under the follow camera's eye, where it shows the way; straight
+        # above the car at 4.5 m it sat at the camera's height, a yellow sliver under the timer
+        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 3.4, 3.5],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
     if k == 1:
         children += closeup_camera(car_id)
@@ -409,7 +411,10 @@ def game_ui():
         # The overlay stays up while a paused game waits for its advert, so it must neither hide
         # nor block the pause dialog's buttons: a small strip at the bottom, clear of the timer
         # and of the pause title, that lets touches by.
-        obj("loadingOverlay", "LoadingOverlay", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
+        obj("loadingOverlay", "LoadingOverlay", active=False, comps=[
+            rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
+            comp("LoadingBadge", strip=ref("loadingStrip"), shownWith=ref("pausedDialog"),
+                 hiddenWith=[ref("gameOptionsDialog"), ref("controlsCard")])],
             children=[panel("loadingStrip", "LoadingStrip", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 40),
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
