@@ -153,12 +153,7 @@ def result_component(countdown_id):
 
 
 def engine_sound(manager_id):
-    return obj("engineSound", "EngineSound", comps=[comp("EngineSound", idle=ref("engineIdle"),
-                                                         revving=ref("engineRev"), manager=ref(manager_id))],
-               children=[obj("engineIdle", "EngineIdle", comps=[comp("AudioSource", clip="engine", loop=True,
-                                                                      volume=0.35)]),
-                         obj("engineRev", "EngineRev", comps=[comp("AudioSource", clip="engine_rev", loop=True,
-                                                                     volume=0)])])
+    return obj("engineSound", "EngineSound", comps=[comp("EngineSound", manager=ref(manager_id))])
 
 
 def options(camera_id, sized, mirrored):

@@ -91,6 +91,11 @@ class Level:
         return "L%d_%s%d" % (self.n, what, self.count)
 
 
+
+# each level's setting, for its music and ambient bed (docs/levels.md)
+SETTING = ["city", "city", "city", "harbour", "hills", "hills", "hills", "hills", "hills", "hills", "harbour",
+           "city", "city", "city"]
+
 def fence_runs(s0, s1, cuts):
     """The stretches of [s0, s1] that the cuts (each (a, b)) leave standing."""
     runs, at = [], s0
@@ -1085,7 +1090,12 @@ def build():
 
     camera = obj("cam", "Main Camera", tag="MainCamera", pos=[p1[0], 6, p1[2] - 12], rot=[18, 0, 0], comps=[
         comp("Camera", fieldOfView=60, clearColor=[0.55, 0.75, 0.95, 1], depth=0),
-        comp("AudioSource", clip="music", loop=True, volume=0.6, music=True),
+        # the dialogs' and the failure's sounds: effects (the level's music plays from its own
+        # source below, so that the failure's clip does not take the music's place)
+        comp("AudioSource"),
+        comp("LevelSoundtrack", music=ref("musicSource"), ambient=ref("ambientSource"),
+             musicClips=["music_" + SETTING[n] for n in range(14)],
+             ambientClips=["ambient_" + SETTING[n] for n in range(14)]),
         mission,
         comp("PanelsHandler_A22", paused=ref("pausedDialog"), timesup=ref("timesupDialog"),
              failed=ref("failedDialog"), success=ref("successDialog"), gameover=ref("gameoverDialog"),
@@ -1098,6 +1108,8 @@ def build():
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
         comp("CameraController", mode="SmoothFollow", followDistance=9, followHeight=4.5),
     ])
+    camera["children"] = [obj("musicSource", "MusicSource", comps=[comp("AudioSource", volume=0.55, music=True)]),
+                          obj("ambientSource", "AmbientSource", comps=[comp("AudioSource", volume=0.45)])]
     finish = [obj("finishCamOuter", "FinishCamRig", active=False, children=[
         obj("finishCam", "FinishCam", pos=[9, 8, -9])])]
     truck_cams = [obj("truckCam1", "TruckCam1", tag="truckCam1", comps=[comp("PositionTween", enabled=False)]),

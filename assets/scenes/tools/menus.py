@@ -5,6 +5,12 @@ from controls import focus_layer
 BUTTON_SOUND = "button"
 
 
+def menu_music():
+    """The menu theme, from the top on each menu screen."""
+    return [obj("menuMusic", "MenuMusic", comps=[comp("AudioSource", clip="music_menu", loop=True, volume=0.55,
+                                                      music=True, playOnCreate=True)])]
+
+
 def menu_camera(clear=(0.42, 0.66, 0.92, 1)):
     return [obj("menuCamera", "Main Camera", tag="MainCamera", pos=[0, 2.2, -7.5], rot=[10, 0, 0],
                 comps=[comp("Camera", fieldOfView=50, clearColor=list(clear))]),
@@ -127,7 +133,7 @@ def main_menu():
         comp("Analytics_Ini"),
     ])
     showroom = showroom_car()
-    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + showroom + [menu, options_holder, ui, consent, link_note] +
+    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + menu_music() + showroom + [menu, options_holder, ui, consent, link_note] +
                        focus_layer("menu", preferred=["btnAgree", "btnNo", "btnPlay"]))
 
 
@@ -178,7 +184,7 @@ def mission_screen():
         comp("MissionOneSelection_A22", levelsContent=[ref("mission%d" % k) for k in range(5)],
              loading=ref("missionLoading"), Loadingpanelll=ref("missionAdOverlay"), buttonSound=BUTTON_SOUND),
         comp("AudioSource")])
-    return write_scene("2_mission_selection.json", "MissionSelection", 2, menu_camera() + [screen, ui] +
+    return write_scene("2_mission_selection.json", "MissionSelection", 2, menu_camera() + menu_music() + [screen, ui] +
                        focus_layer("mission", preferred=["mission0"]))
 
 
@@ -245,7 +251,7 @@ def level_screen():
              bestTimes=[ref("levelBest%d" % n) for n in range(14)], ticks=[ref("levelTick%d" % n) for n in range(14)],
              nextBadges=[ref("levelNext%d" % n) for n in range(14)], playNextText=ref("levelContinue_label")),
         comp("AudioSource")])
-    return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + [screen, ui] +
+    return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + menu_music() + [screen, ui] +
                        focus_layer("level", preferred=["levelContinue"]))
 
 
