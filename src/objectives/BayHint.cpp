@@ -29,6 +29,10 @@ const std::string& BayHint::hintFor(bool raised) const {
 }
 
 void BayHint::onUpdate() {
+    if (Time::scale() == 0) {  // a pause or a result dialog: the note waits under it, unseen
+        hideNote();
+        return;
+    }
     GameObject* vehicle = stillCounting() ? waitingVehicle() : nullptr;
     if (!vehicle || !standsInArea(*vehicle)) {
         stillFor_ = 0;

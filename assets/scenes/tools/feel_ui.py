@@ -7,7 +7,7 @@ CAR, TRUCK, SHIP = "The stand-up car", "The loaded truck", "The ship"
 BOTH_CARS = "Park both cars in their bays, one after the other."
 # the strike rule and the time-up line, by vehicle (the ship has no strikes: boats and buoys
 # only push it)
-RULES = {CAR: "Four strikes on parked cars fail the mission. Strikes reset at each bay.",
+RULES = {CAR: "Four strikes fail the mission. Strikes reset at each bay.",
          TRUCK: "Four strikes on parked cars fail the mission.",
          SHIP: "Bumping the buoys and boats costs only time."}
 TIMES_UP = {CAR: "The clock ran out before the cars were parked.",
