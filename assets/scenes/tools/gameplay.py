@@ -275,9 +275,9 @@ def closeup_camera(car_id):
 def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_mount):
     children = [elevate_buttons(car_id, k, buttons_shown)]
     if arrow_mount:
-        # just ahead of the bonnet and clear of the raised body, under the follow camera's eye; straight
+        # ahead of the bonnet and over the raised body's roof, under the follow camera's eye; straight
         # above the car at 4.5 m it sat at the camera's height, a yellow sliver under the timer
-        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 2.3, 3.2],
+        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 3.0, 3.2],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
     if k == 1:
         children += closeup_camera(car_id)
