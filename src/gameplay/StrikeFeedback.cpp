@@ -62,10 +62,10 @@ void StrikeFeedback::showNote(const char* text) {
     if (sameCarNote) sameCarNote->show();
 }
 
-// A bay writes "0" over the count; a count that was already 0 has nothing to reset.
+// A bay writes "0" over the count; a count that was 0 already does not change, so says nothing.
 void StrikeFeedback::noticeReset() {
     if (!counter || counter->text == lastCount_) return;
-    bool reset = counter->text == "0" && !lastCount_.empty() && lastCount_ != "0";
+    bool reset = counter->text == "0";
     lastCount_ = counter->text;
     if (!reset) return;
     showNote(kResetText);

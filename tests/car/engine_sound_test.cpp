@@ -48,6 +48,15 @@ TEST(EngineSound, RevsClimbInEachGearAndDropAtEachChangeUp) {
     EXPECT_GE(changes, 3);
 }
 
+TEST(EngineSound, SlowingDownChangesDownAgain) {
+    Gearbox box;
+    for (float v = 0; v < 24; v += 2.5f / 60) box.step(v, 1, 1.0f / 60);
+    ASSERT_GE(box.gear, 4);
+    for (float v = 24; v > 2; v -= 3.0f / 60) box.step(v, 0, 1.0f / 60);
+    EXPECT_EQ(box.gear, 1);
+    EXPECT_LT(box.rpm, 2500);
+}
+
 TEST(EngineSound, IdleAtRestAndTheThrottleRevsItThere) {
     struct Case { float speed, pedal, atLeast, atMost; };
     const Case cases[] = {{0, 0, 800, 900}, {0, 1, 3000, 3600}, {0, -1, 3000, 3600}, {6, 0, 1500, 4000}};
