@@ -55,6 +55,7 @@ STRADDLE_REGISTER(Button) {
     type.field("onClick", &Button::onClick);
     type.field("onPress", &Button::onPress);
     type.field("onRelease", &Button::onRelease);
+    type.field("clickSound", &Button::clickSound);
     type.field("pressedTint", &Button::pressedTint);
     type.field("disabledTint", &Button::disabledTint);
     type.operation("click", &Button::click);
@@ -143,6 +144,7 @@ bool usable(const Button& b) { return b.interactable && b.isActiveAndEnabled(); 
 
 void Button::click() {
     if (!usable(*this)) return;
+    if (!clickSound.empty()) Audio::playOnce(clickSound);
     runBindings(*this, onClick);
 }
 

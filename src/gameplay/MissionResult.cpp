@@ -37,6 +37,13 @@ std::string MissionResult::clock(int seconds) {
     return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
 }
 
+std::string MissionResult::timesLine(int taken, int left, int previous, bool newBest) {
+    const std::string dot = "  \xC2\xB7  ";  // U+00B7
+    std::string line = "Time taken " + clock(taken) + dot + "time left " + clock(left);
+    if (newBest) return line + dot + "a new best";
+    return previous > 0 ? line + dot + "best " + clock(previous) : line;
+}
+
 void MissionResult::onEnable() {
     int level = Settings::getInt(keys::kLevelNumber, 0);
     int limit = timeLimit(level);
@@ -54,8 +61,7 @@ void MissionResult::onEnable() {
     Settings::changeInt(keys::starsKey(level), 0, [won](int stored) { return std::max(stored, won); });
     if (stars) stars->text = starText(won);
     // The countdown's own time (the time recorded above also counts the mission dialog).
-    if (best)
-        best->text = "On the clock: " + clock(taken) + (newBest ? "  \xC2\xB7  a new best" : "  \xC2\xB7  best " + clock(previous));
+    if (best) best->text = timesLine(taken, static_cast<int>(std::lround(left)), previous, newBest);
     Log::info("result level " + std::to_string(level) + ": " + std::to_string(won) + " stars, " + std::to_string(taken) + " s");
 }
 

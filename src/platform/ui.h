@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/field.h"
 #include "platform/input.h"
@@ -105,6 +106,9 @@ class Button : public Component {
     STRADDLE_COMPONENT(Button)
     bool interactable = true;
     std::vector<ButtonBinding> onClick, onPress, onRelease;
+    /// Sounds once at each click, as an effect that outlives a scene swap (PLAY loads the next
+    /// screen in the same frame); empty for buttons whose operation sounds itself.
+    AudioClip clickSound;
     /// Tints of the button's image in its states.
     Color pressedTint{0.78f, 0.78f, 0.78f, 1}, disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
 

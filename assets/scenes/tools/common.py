@@ -12,7 +12,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 # Palette (linear-ish 0..1): bright flat colours that read well on a phone.
 WHITE = [1, 1, 1, 1]
 INK = [0.08, 0.1, 0.14, 1]
-PANEL = [0.1, 0.13, 0.2, 0.98]  # near opaque: buttons under a dialog must not show through
+PANEL = [0.1, 0.13, 0.2, 1]  # opaque: even 2% let a white title under a dialog show through
 DIM = [0, 0, 0, 0.55]
 GREEN = [0.2, 0.72, 0.35, 1]
 ORANGE = [0.98, 0.6, 0.12, 1]
@@ -195,7 +195,38 @@ def backdrop(id_, color=DIM):
     return o
 
 
+# Operations that play the button sound themselves; every other button clicks by its own
+# `clickSound`, so that each button sounds once (I AGREE, PLAY, GOT IT and START were silent).
+SOUNDING_OPERATIONS = {
+    "PanelsHandler_A22": {"Btn_Resume", "cross", "Nitrocross", "Btn_Restart", "Btn_RestartTUP", "Btn_Next",
+                          "Btn_Main"},
+    "MainMenu_A22": {"PrivacyPolicy", "MoreApps", "FeedBack", "Exit", "ButtonYes", "ButtonNo"},
+    "LevelSelection_A22": {"LevelSelect", "LevelSelectForLockbtn", "ChangeScene", "OnBtnBack"},
+    "MissionOneSelection_A22": {"OnBtnLevel1", "OnBtnLevel3", "OnBtnLevel4", "OnBtnBack"},
+    "GameOptions": {"open", "close", "cycleMusic", "cycleEffects", "cycleButtonSize", "toggleSteeringSide",
+                    "toggleCameraDistance"},
+}
+CLICK_SOUND = "button"
+
+
+def sound_buttons(objects):
+    """Gives every clicked button that no operation of its sounds for a click sound. Held
+    buttons (the pedals and the steering, which have no click) stay silent."""
+    def sounds(b):
+        return any(x["operation"] in SOUNDING_OPERATIONS.get(x["component"], ()) for x in b["onClick"])
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] == "Button" and c.get("onClick") and "clickSound" not in c and not sounds(c):
+                c["clickSound"] = CLICK_SOUND
+        for child in o.get("children", []):
+            walk(child)
+    for o in objects:
+        walk(o)
+
+
 def write_scene(filename, name, index, objects):
+    sound_buttons(objects)
     path = os.path.join(ASSETS, "scenes", filename)
     with open(path, "w") as f:
         json.dump({"name": name, "buildIndex": index, "objects": objects}, f, indent=1)

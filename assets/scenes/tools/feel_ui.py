@@ -5,6 +5,14 @@ from common import *
 
 CAR, TRUCK, SHIP = "The stand-up car", "The loaded truck", "The ship"
 BOTH_CARS = "Park both cars in their bays, one after the other."
+# the strike rule and the time-up line, by vehicle (the ship has no strikes: boats and buoys
+# only push it)
+RULES = {CAR: "Four strikes fail the mission. Strikes reset at each bay.",
+         TRUCK: "Four strikes on parked cars fail the mission.",
+         SHIP: "Bumping the buoys and boats costs only time."}
+TIMES_UP = {CAR: "The clock ran out before the cars were parked.",
+            TRUCK: "The clock ran out before the truck reached its bay.",
+            SHIP: "The clock ran out before the ship was docked."}
 CAR_TIPS = ("STAND UP to pass over parked cars", "SIT DOWN again before you park")
 
 # level: (vehicle, goal, tip on the dialog, the two tip lines on the driving screen)
@@ -46,15 +54,21 @@ def mission_dialog(start_binding, level_names):
              ("missionTip", -25, [0.7, 0.88, 1, 1], 84), ("missionText3", -95, [1, 0.75, 0.7, 1], 56)]
     kids = [label("missionTitle", "MISSION", pos=(0, 235), size=(1040, 110), font=64, bold=True, color=YELLOW)]
     for id_, y, colour, height in lines:
-        text = "Four strikes on parked cars and the mission fails." if id_ == "missionText3" else ""
+        text = ""
         kids.append(label(id_, text, name=id_, pos=(0, y), size=(1040, height), font=29 if height > 56 else 31,
                           color=colour))
     kids.append(on_phone(button("btnStart", "START", name="Start", pos=(0, -205), size=(420, 140), font=64,
                                 on_click=start_binding),
                          landscape=((0, -250), (420, FINGER_LANDSCAPE)),
                          portrait=((0, -250), (420, FINGER_PORTRAIT_DRIVING))))
+    kids.append(on_phone(button("btnMissionBack", "BACK", name="Mission Back", pos=(-385, -205), size=(240, 120),
+                                font=44, color=GREY, on_click=[bind("missionDialog", "MissionBrief", "backToLevels")]),
+                         landscape=((-390, -250), (240, FINGER_LANDSCAPE)),
+                         portrait=((-390, -250), (240, FINGER_PORTRAIT_DRIVING))))
     brief = comp("MissionBrief", title=ref("missionTitle"), vehicleLine=ref("missionVehicle"),
                  goalLine=ref("missionGoal"), timeLine=ref("missionTime"), tipLine=ref("missionTip"),
+                 ruleLine=ref("missionText3"), timesUpLine=ref("timesupDialog_line0"),
+                 rules=[RULES[b[0]] for b in BRIEFS], timesUp=[TIMES_UP[b[0]] for b in BRIEFS],
                  hudTip=ref("tipLeftText"), hudTipSecond=ref("tipRightText"), names=list(level_names),
                  vehicles=["Vehicle: " + b[0].lower() for b in BRIEFS], goals=[b[1] for b in BRIEFS],
                  tips=[b[2] for b in BRIEFS], hudTips=[b[3][0] for b in BRIEFS],
@@ -88,6 +102,7 @@ def strike_feedback(camera_id):
     flash = obj("strikeFlash", "StrikeFlash", comps=[
         rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
         comp("StrikeFeedback", edges=[ref(b[0]) for b in bars], counter=ref("hitText"), sameCarNote=ref("sameCarNote"),
+             noteText=ref("sameCarText"),
              camera=ref(camera_id), audio=ref("strikeFlash"), crunch="crunch"),
         comp("AudioSource")], children=[
         *[panel(bid, bid, stretch=st, size=size, pos=pos, color=edge, raycast=False) for bid, st, size, pos in bars],
@@ -105,6 +120,15 @@ def hand_over_note():
         panel("handOverNote", "HandOverNote", pos=(0, 230), size=(900, 110), radius=30,
               color=[0.05, 0.07, 0.12, 0.8], raycast=False, children=[
                   label("handOverText", "", size=(880, 100), font=50, bold=True, color=GREEN)])])
+
+
+def bay_hint_note():
+    """What a vehicle waiting in a bay still needs (BayHint on each bay writes it): under the
+    timer, between the key legend and the tips, clear of the thumbs' controls below."""
+    return panel("bayHintNote", "BayHintNote", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(700, 100),
+                 radius=30, color=[0.05, 0.07, 0.12, 0.8], raycast=False, active=False, children=[
+                     label("bayHintText", "", name="BayHintText", size=(680, 90), font=46, bold=True,
+                           color=YELLOW)])
 
 
 def elevation_ring(car_id, k):
@@ -137,12 +161,7 @@ def result_component(countdown_id):
 
 
 def engine_sound(manager_id):
-    return obj("engineSound", "EngineSound", comps=[comp("EngineSound", idle=ref("engineIdle"),
-                                                         revving=ref("engineRev"), manager=ref(manager_id))],
-               children=[obj("engineIdle", "EngineIdle", comps=[comp("AudioSource", clip="engine", loop=True,
-                                                                      volume=0.35)]),
-                         obj("engineRev", "EngineRev", comps=[comp("AudioSource", clip="engine_rev", loop=True,
-                                                                     volume=0)])])
+    return obj("engineSound", "EngineSound", comps=[comp("EngineSound", manager=ref(manager_id))])
 
 
 def options(camera_id, sized, mirrored):

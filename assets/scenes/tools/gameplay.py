@@ -91,6 +91,11 @@ class Level:
         return "L%d_%s%d" % (self.n, what, self.count)
 
 
+
+# each level's setting, for its music and ambient bed (docs/levels.md)
+SETTING = ["city", "city", "city", "harbour", "hills", "hills", "hills", "hills", "hills", "hills", "harbour",
+           "city", "city", "city"]
+
 def fence_runs(s0, s1, cuts):
     """The stretches of [s0, s1] that the cuts (each (a, b)) leave standing."""
     runs, at = [], s0
@@ -230,7 +235,8 @@ def bay(level, prefab, bid, pos, rot, nextprk=None, objcont=None, active=True, n
     if nextprk:
         fields["nextprk"] = ref(nextprk)
     return inst(bid, prefab, name or ("Bay L%d" % level.n), pos=pos, rot=rot, active=active,
-                overrides={"root": {"components": {"Parkingtwoo_A22": fields}}})
+                overrides={"root": {"components": {"Parkingtwoo_A22": fields, "BayHint": {
+                    "note": ref("bayHintNote"), "noteText": ref("bayHintText")}}}})
 
 
 def anchor(aid, pos, rot, up=CAR_Y):
@@ -269,7 +275,9 @@ def closeup_camera(car_id):
 def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_mount):
     children = [elevate_buttons(car_id, k, buttons_shown)]
     if arrow_mount:
-        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
+        # ahead of the bonnet and over the raised body's roof, under the follow camera's eye; straight
+        # above the car at 4.5 m it sat at the camera's height, a yellow sliver under the timer
+        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 3.0, 3.2],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
     if k == 1:
         children += closeup_camera(car_id)
@@ -373,7 +381,8 @@ def game_ui():
                         panel("parkingFill", "ParkingFill", pos=(0, -40), size=(700, 22), color=GREEN,
                               fill="Horizontal", fill_amount=1, raycast=False)])
     main = canvas("gameCanvas", "GameCanvas", [*hud, controls, parking, feel.strike_feedback("cam"),
-                                               feel.hand_over_note(), mission, directions], sort=0,
+                                               feel.hand_over_note(), feel.bay_hint_note(), mission, directions],
+                  sort=0,
                   portrait=PORTRAIT_DRIVING)
 
     def dialog(id_, name, title, colour, lines, buttons, active=False):
@@ -418,7 +427,10 @@ def game_ui():
         # The overlay stays up while a paused game waits for its advert, so it must neither hide
         # nor block the pause dialog's buttons: a small strip at the bottom, clear of the timer
         # and of the pause title, that lets touches by.
-        obj("loadingOverlay", "LoadingOverlay", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
+        obj("loadingOverlay", "LoadingOverlay", active=False, comps=[
+            rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
+            comp("LoadingBadge", strip=ref("loadingStrip"), shownWith=ref("pausedDialog"),
+                 hiddenWith=[ref("gameOptionsDialog"), ref("controlsCard")])],
             children=[panel("loadingStrip", "LoadingStrip", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 40),
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
@@ -1108,7 +1120,12 @@ def build():
 
     camera = obj("cam", "Main Camera", tag="MainCamera", pos=[p1[0], 6, p1[2] - 12], rot=[18, 0, 0], comps=[
         comp("Camera", fieldOfView=60, clearColor=[0.55, 0.75, 0.95, 1], depth=0),
-        comp("AudioSource", clip="music", loop=True, volume=0.6, music=True),
+        # the dialogs' and the failure's sounds: effects (the level's music plays from its own
+        # source below, so that the failure's clip does not take the music's place)
+        comp("AudioSource"),
+        comp("LevelSoundtrack", music=ref("musicSource"), ambient=ref("ambientSource"),
+             musicClips=["music_" + SETTING[n] for n in range(14)],
+             ambientClips=["ambient_" + SETTING[n] for n in range(14)]),
         mission,
         comp("PanelsHandler_A22", paused=ref("pausedDialog"), timesup=ref("timesupDialog"),
              failed=ref("failedDialog"), success=ref("successDialog"), gameover=ref("gameoverDialog"),
@@ -1121,6 +1138,8 @@ def build():
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
         comp("CameraController", mode="SmoothFollow", followDistance=9, followHeight=4.5),
     ])
+    camera["children"] = [obj("musicSource", "MusicSource", comps=[comp("AudioSource", volume=0.55, music=True)]),
+                          obj("ambientSource", "AmbientSource", comps=[comp("AudioSource", volume=0.45)])]
     finish = [obj("finishCamOuter", "FinishCamRig", active=False, children=[
         obj("finishCam", "FinishCam", pos=[9, 8, -9])])]
     truck_cams = [obj("truckCam1", "TruckCam1", tag="truckCam1", comps=[comp("PositionTween", enabled=False)]),

@@ -229,6 +229,8 @@ const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int p
     SDL_Color white{255, 255, 255, 255};
     int tw = 0, th = 0;
     bool oneLine = s.find('\n') == std::string::npos && ttf().SizeUTF8(f, s.c_str(), &tw, &th) == 0 && tw <= wrap;
+    if (!oneLine) f = fontFittingWords(s, px, bold, wrap);
+    if (!f) return nullptr;
     ttf().SetFontWrappedAlign(f, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
                                : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);
@@ -248,6 +250,33 @@ const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int p
     t.lastUsed = frame_;
     SDL_FreeSurface(rgba);
     return &texts_.emplace(TextKey{s, px, bold, wrap, static_cast<int>(align)}, t).first->second;
+}
+
+namespace {
+int widestWord(TTF_Font* f, const std::string& s) {
+    int widest = 0;
+    size_t begin = 0;
+    while (begin < s.size()) {
+        size_t end = s.find_first_of(" \n", begin);
+        if (end == std::string::npos) end = s.size();
+        int w = 0, h = 0;
+        if (end > begin && ttf().SizeUTF8(f, s.substr(begin, end - begin).c_str(), &w, &h) == 0)
+            widest = std::max(widest, w);
+        begin = end + 1;
+    }
+    return widest;
+}
+}  // namespace
+
+TTF_Font* UiRenderer::fontFittingWords(const std::string& s, int px, bool bold, int wrap) {
+    TTF_Font* f = font(px, bold);
+    // Glyph widths grow about in proportion to the size, so one step lands close; the loop
+    // takes the rest a pixel at a time (a few steps at most).
+    for (int widest = f ? widestWord(f, s) : 0; f && widest > wrap && px > 4; widest = widestWord(f, s)) {
+        px = std::max(4, std::min(px - 1, px * wrap / widest));
+        f = font(px, bold);
+    }
+    return f;
 }
 
 void UiRenderer::evictTexts() {
