@@ -69,7 +69,7 @@ set(web_link ${web_opt} ${web_eh}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/third-party.md@/assets/third-party.md"
 )
 
-add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp)
+add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp src/app/arguments.cpp)
 set_target_properties(straddle_web PROPERTIES OUTPUT_NAME straddle SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${STRADDLE_WEB_OUT})
 target_include_directories(straddle_web PRIVATE ${web_includes})
@@ -80,8 +80,17 @@ target_link_libraries(straddle_web PRIVATE ${web_libs})
 add_dependencies(straddle_web straddle_web_assets)
 set_property(TARGET straddle_web APPEND PROPERTY LINK_DEPENDS ${web_assets_stamp} ${CMAKE_SOURCE_DIR}/docs/third-party.md)
 
-# The page and its script go beside the game's files.
+# The page beside the game's files, and compressed copies of every large file (web/site.cmake).
+# Where the released page takes its remote settings from is set here, at build time, never by
+# its address: an https address (its origin joins the page's content policy) or a path of the
+# site; empty, the game runs on its defaults.
+set(STRADDLE_WEB_REMOTE_SETTINGS "" CACHE STRING "where the released page fetches its remote settings")
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
-add_custom_command(TARGET straddle_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${STRADDLE_WEB_OUT}/
-  COMMENT "copying the page")
+set(web_site_stamp ${CMAKE_BINARY_DIR}/site.stamp)
+add_custom_command(OUTPUT ${web_site_stamp}
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_SOURCE_DIR}/web/page -DOUT=${STRADDLE_WEB_OUT}
+    -DREMOTE_SETTINGS=${STRADDLE_WEB_REMOTE_SETTINGS} -DSTAMP=${web_site_stamp}
+    -DNODE=${NODE_EXECUTABLE} -DSTAMP_WORKER=${CMAKE_SOURCE_DIR}/web/stamp_worker.js -P ${CMAKE_SOURCE_DIR}/web/site.cmake
+  DEPENDS straddle_web ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/site.cmake ${CMAKE_SOURCE_DIR}/web/stamp_worker.js
+  COMMENT "finishing the site: the page, compressed copies")
+add_custom_target(straddle_web_site ALL DEPENDS ${web_site_stamp})

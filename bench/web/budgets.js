@@ -1,7 +1,8 @@
 // The web build's budgets, measured (not a test: figures for the notes and docs/web.md).
 //   node bench/web/budgets.js [--runs N] [--only sizes|first|rate|drawn] NATIVE_BINARY
 //   (after scripts/web; needs tests/web's node packages; pin it with taskset for figures)
-// - bytes of everything the first screen needs, raw and gzipped
+// - bytes of everything the first screen needs, raw, gzipped and brotli (bench/web/visits.js:
+//   what crosses a phone's network)
 // - first frame after navigation in headless Chromium (phone profile)
 // - headless frames per CPU second on level 0, browser and native
 // - frame times p50/p99 at 844x390, pixel ratio 2, under SwiftShader, driving level 0
@@ -16,15 +17,19 @@ const web = require('../../tests/web/browser.js');
 const level0 = path.join(web.repo, 'tests/scenarios/level_00_drive.txt');
 
 function sizes() {
-  let raw = 0, gz = 0;
-  for (const f of ['index.html', 'page.js', 'page.css', 'straddle.js', 'straddle.wasm', 'straddle.data']) {
+  let raw = 0, gz = 0, br = 0;
+  const brotli = bytes => zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  const files = ['index.html', 'address.js', 'page.js', 'page.css', 'straddle.js', 'straddle.wasm', 'straddle.data'];
+  for (const f of files.filter(f => fs.existsSync(path.join(web.site, f)))) {
     const bytes = fs.readFileSync(path.join(web.site, f));
-    const z = zlib.gzipSync(bytes, { level: 9 }).length;
-    console.log(`  ${f.padEnd(14)} ${(bytes.length / 1048576).toFixed(2)} MB, gzipped ${(z / 1048576).toFixed(2)} MB`);
+    const z = zlib.gzipSync(bytes, { level: 9 }).length, b = brotli(bytes);
+    console.log(`  ${f.padEnd(14)} ${(bytes.length / 1048576).toFixed(2)} MB, gzipped ${(z / 1048576).toFixed(2)} MB, brotli ${(b / 1048576).toFixed(2)} MB`);
     raw += bytes.length;
     gz += z;
+    br += b;
   }
-  console.log(`first screen: ${(raw / 1048576).toFixed(2)} MB, gzipped ${(gz / 1048576).toFixed(2)} MB (budget 8 MB)`);
+  console.log(`first screen: ${(raw / 1048576).toFixed(2)} MB, gzipped ${(gz / 1048576).toFixed(2)} MB, ` +
+              `brotli ${(br / 1048576).toFixed(2)} MB (budget 8 MB)`);
 }
 
 function nativeCpuSeconds(binary, script = level0) {

@@ -7,18 +7,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <limits>
-#include <optional>
-#include <sstream>
 
+#include "app/arguments.h"
+#include "engine/bounded_read.h"
+#include "engine/data_dir_lock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_loader.h"
@@ -34,81 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage =
-    "usage: straddle [--headless] [--scene NAME|INDEX] [--script FILE|-] [--frames N] [--data-dir DIR]\n"
-    "                [--log FILE] [--remote-config URL|PATH] [--ads FILE] [--screenshot FILE]\n"
-    "                [--assets DIR] [--size WxH] [--debug-keys] [--check-scenes] [--stats]\n"
-    "                [--help] [--version]\n"
-    "The remote settings' answer (format, limits, cache) and the --ads file: docs/services.md\n";
-
-struct Options {
-    bool headless = false, checkScenes = false, stats = false, debugKeys = false;
-    int width = 1280, height = 720;
-    std::string scene, script, dataDir, logFile, remoteConfig, ads, screenshot, assets;
-    long long frames = -1;
-};
-
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "straddle: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
-
-constexpr long long kMaxFrames = 1000000000000LL;  // the script's own limit for "frames N"
-
-/// Digits only (leading zeros allowed), at most `max`; anything else, including "", is refused.
-std::optional<long long> wholeNumber(const std::string& text, long long max) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    long long n = 0;
-    for (char c : text) {
-        n = n * 10 + (c - '0');
-        if (n > max) return std::nullopt;
-    }
-    return n;
-}
-
-std::optional<int> parseArgs(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        if (a == "--help") { std::printf("%s", kUsage); return 0; }
-        if (a == "--version") { std::printf("straddle %s\n", STRADDLE_VERSION); return 0; }
-        if (a == "--headless") o.headless = true;
-        else if (a == "--check-scenes") o.checkScenes = true;
-        else if (a == "--stats") o.stats = true;
-        else if (a == "--debug-keys") o.debugKeys = true;
-        else if (a == "--size") {
-            std::string v;
-            if (!value(v)) return usageError("--size needs WxH, e.g. 1280x720");
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-                return usageError("--size needs WxH with each side 64 to 8192 pixels, found " + v);
-            o.width = w;
-            o.height = h;
-        }
-        else if (a == "--frames") {
-            std::string v;
-            if (!value(v)) return usageError("--frames needs a number");
-            auto n = wholeNumber(v, kMaxFrames);
-            if (!n) return usageError("--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", found \"" + v + "\"");
-            o.frames = *n;
-        } else {
-            std::string* target = a == "--scene" ? &o.scene : a == "--script" ? &o.script
-                                : a == "--data-dir" ? &o.dataDir : a == "--log" ? &o.logFile
-                                : a == "--remote-config" ? &o.remoteConfig : a == "--ads" ? &o.ads
-                                : a == "--screenshot" ? &o.screenshot : a == "--assets" ? &o.assets : nullptr;
-            if (!target) return usageError("unknown option " + a);
-            if (!value(*target)) return usageError(a + " needs a value");
-        }
-    }
-    return std::nullopt;
-}
-
 std::string findAssets(const std::string& given, const char* argv0) {
     if (!given.empty()) return given;
     std::error_code ec;
@@ -119,33 +40,28 @@ std::string findAssets(const std::string& given, const char* argv0) {
     return STRADDLE_SOURCE_ASSETS;
 }
 
-std::string defaultDataDir() {
+/// The per-user data folder, or "" with the reason when there is none to use.
+std::string defaultDataDir(std::string& why) {
     char* pref = SDL_GetPrefPath("straddle", "straddle");
     std::string dir = pref ? pref : "";
+    if (!pref) why = SDL_GetError();
     SDL_free(pref);
     return dir;
 }
 
-/// The whole script, or false with the reason: a folder, a missing file and a closed standard
-/// input are refused, so that a run pointed at the wrong place never passes by running nothing.
+/// The whole script, or false with the reason: a folder, a missing file, a closed standard
+/// input and one past the size cap are refused, so that a run pointed at the wrong place never
+/// passes by running nothing, nor runs out of memory reading a device.
 bool readScript(const std::string& path, std::string& text, std::string& why) {
-    std::FILE* in = nullptr;
-    if (path == "-") {
-        if (::fcntl(STDIN_FILENO, F_GETFD) == -1) { why = "-: standard input is closed"; return false; }
-        in = stdin;
-    } else {
-        std::error_code ec;
-        if (fs::is_directory(path, ec)) { why = path + ": a folder, not a file"; return false; }
-        in = std::fopen(path.c_str(), "rb");
-        if (!in) { why = path + ": " + std::strerror(errno); return false; }
+    if (path != "-") {
+        if (readFileBounded(path, kMaxScriptBytes, text, why)) return true;
+        why = path + ": " + why;
+        return false;
     }
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(in);
-    if (in != stdin) std::fclose(in);
-    if (failed) { why = (path == "-" ? std::string("standard input") : path) + ": read error"; return false; }
-    return true;
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1) { why = "-: standard input is closed"; return false; }
+    if (readBounded(stdin, kMaxScriptBytes, text, why)) return true;
+    why = "standard input: " + why;
+    return false;
 }
 
 int checkScenes(const std::string& assets) {
@@ -168,10 +84,8 @@ int checkScenes(const std::string& assets) {
 int startScene(Runtime& rt, const std::string& wanted, const std::vector<std::string>& tableErrors) {
     std::string shown = wanted.empty() ? "0" : wanted;
     int index = wanted.empty() ? 0 : -1;
-    if (!wanted.empty()) {
-        if (auto n = wholeNumber(wanted, std::numeric_limits<int>::max())) index = static_cast<int>(*n);
-        else if (!std::all_of(wanted.begin(), wanted.end(), ::isdigit)) index = rt.buildIndexOf(wanted);
-    }
+    if (auto number = sceneNumber(wanted)) index = *number;
+    else if (!wanted.empty()) index = rt.buildIndexOf(wanted);
     if (index < 0 || rt.sceneFile(index).empty()) {
         if (tableErrors.empty()) return usageError("cannot start scene " + shown + ": no such scene in the build");
         // A scene file whose name or index cannot be read is missing from the build: say why.
@@ -190,8 +104,8 @@ int startScene(Runtime& rt, const std::string& wanted, const std::vector<std::st
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (auto code = parseArgs(argc, argv, o)) return *code;
+    Arguments o;
+    if (auto code = parseArguments(argc, argv, o)) return *code;
     std::string assets = findAssets(o.assets, argv[0]);
     if (o.checkScenes) return checkScenes(assets);
 
@@ -208,7 +122,8 @@ int main(int argc, char** argv) {
     }
     if (!o.logFile.empty() && !LogSink::get().openFile(o.logFile)) return usageError("cannot open log file " + o.logFile);
 
-    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    std::string noDataDir;
+    std::string dataDir = o.dataDir.empty() ? defaultDataDir(noDataDir) : o.dataDir;
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string why;
@@ -225,7 +140,13 @@ int main(int argc, char** argv) {
     ro.debugKeys = o.debugKeys;
     Runtime rt(ro);
     rt.input().setScreenSize(o.width, o.height);
-    SettingsStore settings(dataDir);
+    if (dataDir.empty())
+        Log::error("settings: no per-user data folder (" + noDataDir + "); progress is kept in memory only");
+    DataDirLock lock(dataDir);
+    if (lock.takenByAnother())
+        Log::error("settings: another game is running on " + dataDir + "; this one plays without saving progress");
+    SettingsStore settings(dataDir, lock.takenByAnother() ? SettingsStore::Access::ReadOnly
+                                                          : SettingsStore::Access::ReadWrite);
     // Only the build table is read here; each scene is checked whole when it is loaded, and a
     // scene whose header is broken is missing from the table (said once, here).
     std::vector<std::string> tableErrors = rt.scanBuild();
@@ -270,5 +191,7 @@ int main(int argc, char** argv) {
         else if (!window->screenshot(o.screenshot)) Log::error("cannot write screenshot " + o.screenshot);
     }
     if (o.stats && window) std::printf("%s\n", window->stats().c_str());
+    // A log file asked for and left incomplete is bad data: said on stderr when it happened.
+    if (!o.logFile.empty() && !LogSink::get().closeFile()) return 2;
     return runner.failures() > 0 ? 1 : 0;
 }

@@ -1,10 +1,12 @@
 // straddle in a browser: the same runtime, scenes and behaviours as the desktop, driven by the
 // browser's animation frame instead of a loop of our own.
 //
-// The page (web/page) turns its address into the command line: ?script=PATH (fetched from the
-// same server into the page's file system), ?headless=1, ?remote=URL, ?scene=NAME|INDEX,
-// ?frames=N. Saved settings live in /data, which the page mounts on IndexedDB before main runs;
-// each change is written back to IndexedDB at the end of the frame that made it.
+// The page (web/page) turns its address into the command line once web/page/address.js has
+// vetted it: ?script=PATH and ?ads=PATH (files of the site, fetched into the page's file
+// system), ?headless=1, ?scene=NAME|INDEX, ?frames=N; --remote-config comes from the site's
+// own setting in index.html, never from the address. Saved settings live in /data, which the
+// page mounts on IndexedDB before main runs; each change is written back to IndexedDB at the
+// end of the frame that made it.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -20,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/arguments.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/script.h"
@@ -40,33 +43,9 @@ constexpr const char* kDataDir = "/data";
 /// A run that does not draw advances as many frames as fit in this much of each animation frame.
 constexpr double kHeadlessSliceMs = 24.0;
 
-struct Options {
-    bool headless = false;
-    std::string scene, script, remoteConfig, ads;
-    long long frames = -1;
-};
-
-std::optional<Options> parseArgs(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        std::string* target = a == "--scene" ? &o.scene : a == "--script" ? &o.script
-                            : a == "--remote-config" ? &o.remoteConfig : a == "--ads" ? &o.ads : nullptr;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            char* end = nullptr;
-            o.frames = std::strtoll(argv[++i], &end, 10);
-            if (*end || o.frames < 0) return std::nullopt;
-        } else if (target && i + 1 < argc) {
-            *target = argv[++i];
-        } else {
-            std::fprintf(stderr, "straddle: unknown or incomplete option %s\n", a.c_str());
-            return std::nullopt;
-        }
-    }
-    return o;
-}
+/// The desktop's options, read by the same parser; the page gives only --headless, --scene,
+/// --script, --remote-config, --ads and --frames.
+using Options = Arguments;
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path);
@@ -113,12 +92,14 @@ public:
         fixedFrames_ = scripted_ || !window_;
         framesLeft_ = options_.frames;
         synced_ = dataFingerprint();
+        // The log line says why; the page tells the player, once (web/page/notice.js).
+        if (settings_.startedAfresh()) EM_ASM({ if (Module.onSavedProgressReset) Module.onSavedProgressReset(); });
     }
 
     bool start() {
         const std::string& s = options_.scene;
         if (s.empty()) return rt_.loadSceneNow(0);
-        if (std::all_of(s.begin(), s.end(), ::isdigit)) return s.size() <= 9 && rt_.loadSceneNow(std::stoi(s));
+        if (auto number = sceneNumber(s)) return *number >= 0 && rt_.loadSceneNow(*number);
         return rt_.loadSceneNow(s);
     }
 
@@ -261,12 +242,12 @@ EMSCRIPTEN_KEEPALIVE const char* straddle_object(const char* name) {
 }
 
 int main(int argc, char** argv) {
-    auto options = parseArgs(argc, argv);
-    if (!options) return fail(2, "bad page address");
+    Options options;
+    if (auto code = parseArguments(argc, argv, options)) return fail(*code, "bad page address");
     ParsedScript script;
-    if (!options->script.empty()) {
+    if (!options.script.empty()) {
         std::string text;
-        if (!readFile(options->script, text)) return fail(2, "cannot read script " + options->script);
+        if (!readFile(options.script, text)) return fail(2, "cannot read script " + options.script);
         script = parseScript(text);
         if (!script.errors.empty()) {
             for (auto& e : script.errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -277,12 +258,12 @@ int main(int argc, char** argv) {
     fs::create_directories(kDataDir, ec);
 
     std::unique_ptr<Window> window;
-    if (!options->headless) {
+    if (!options.headless) {
         std::string why;
         window = Window::open({1280, 720, false, "straddle", kAssets}, why);
         if (!window) return fail(2, "no WebGL 2 (" + why + ")");
     }
-    static WebGame game(std::move(*options), std::move(script), std::move(window));
+    static WebGame game(std::move(options), std::move(script), std::move(window));
     gGame = &game;
     if (!game.start()) return fail(2, "cannot start the first scene");
     // Frames follow the browser's animation frame; main returns and the page keeps running.

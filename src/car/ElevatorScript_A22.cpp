@@ -87,6 +87,7 @@ void ElevatorScript_A22::onStart() {
 }
 
 void ElevatorScript_A22::bodyUp() {
+    raised_ = true;
     setCylindersShown(true);
     setBodyRaising(true);
     startSequence("disableLeftTyre", disableLeftTyre());
@@ -95,6 +96,7 @@ void ElevatorScript_A22::bodyUp() {
 }
 
 void ElevatorScript_A22::sitDown() {
+    raised_ = false;
     setCylinderCollidersSolid(false);
     setBodyLowering(true);
     startSequence("sitDownTyres", sitDownTyres());

@@ -48,8 +48,12 @@ class ElevatorScript_A22 : public Component {
     void bodyUp();
     /// Sit-down button.
     void sitDown();
+    /// From the stand-up click until the sit-down click.
+    bool isRaised() const { return raised_; }
 
 private:
+    bool raised_ = false;
+
     struct Part {
         const char* field;
         GameObject* object;

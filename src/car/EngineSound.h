@@ -1,9 +1,12 @@
 #pragma once
-// The engine heard from the vehicle in play: an idle loop and a revving loop, crossfaded by the
-// pedal and the speed, so pressing the gas is heard at once and a fast car sounds fast. It
-// listens to the vehicle manager's current vehicle and falls silent when none is driven.
+// The engine heard from the vehicle in play: revs that follow the road speed through a
+// five-speed box (they climb in each gear, drop at each change up and rise again at each
+// change down), a throttle that opens the sound and lets the revs run up when the wheels
+// cannot follow, and a short lift of the load at each change. It drives the sound device's
+// synthesised engine voice (Audio::setEngineTone) and falls silent when no vehicle is driven.
 
-#include "platform/audio.h"
+#include <array>
+
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/registry.h"
@@ -12,24 +15,37 @@ namespace straddle {
 
 class VehicleManager;
 
+/// The revs of a car's engine by speed and pedal; pure, so that tests can drive it.
+struct Gearbox {
+    float idleRpm = 850, shiftUpRpm = 5200, shiftDownRpm = 2200, redlineRpm = 6200;
+    /// rpm per m/s of road speed in each gear (reverse uses the first).
+    std::array<float, 5> rpmPerMetrePerSecond{620, 380, 265, 200, 160};
+    float shiftSeconds = 0.18f;  ///< the load is lifted this long at a change
+    float revsResponse = 8;      ///< per second: how fast the revs follow
+
+    int gear = 1;  ///< 1..5
+    float rpm = 850;
+    float load = 0;
+    float sinceShift = 1;
+
+    /// Advances by `dt` seconds at `speed` m/s (either way) with the pedal at -1..1.
+    void step(float speed, float pedal, float dt);
+};
+
 class EngineSound : public Component {
     STRADDLE_COMPONENT(EngineSound)
-    AudioSource *idle = nullptr, *revving = nullptr;
     /// Carries the vehicle manager.
     GameObject* manager = nullptr;
-    float idleVolume = 0.35f, revVolume = 0.6f;
-    float topSpeed = 20;        ///< m/s at which the revving loop is at full volume
-    float response = 6;         ///< per second: how fast the mix follows the pedal
+    float idleLevel = 0.35f, fullLevel = 0.7f;  ///< the voice's level at idle and flat out
 
     void onUpdate() override;
     void onDisable() override;
 
-    /// 0 (idle) .. 1 (flat out) for a pedal of -1..1 and a speed in m/s.
-    float load(float pedal, float speed) const;
+    const Gearbox& gearbox() const { return box_; }
 
 private:
     FirstComponent<VehicleManager> vehicleManager_;
-    float mix_ = 0;
+    Gearbox box_;
     bool running_ = false;
 };
 

@@ -84,6 +84,17 @@ bool validAuthority(std::string_view authority) {
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+/// Schemes are case-insensitive ("HTTPS://" is "https://"); `scheme` is given in lower case.
+bool startsWithScheme(std::string_view s, std::string_view scheme) {
+    if (s.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != scheme[i]) return false;
+    }
+    return true;
+}
+
 bool validWebAddress(std::string_view afterSlashes) {
     size_t end = afterSlashes.find_first_of("/?#");
     std::string_view authority = afterSlashes.substr(0, end);
@@ -92,7 +103,7 @@ bool validWebAddress(std::string_view afterSlashes) {
 }
 
 bool validStorePage(std::string_view afterSlashes) {
-    for (std::string_view page : {"details?id=", "search?q="})
+    for (std::string_view page : {"details?id=", "search?q=", "dev?id="})
         if (startsWith(afterSlashes, page)) return validPathQueryFragment(afterSlashes.substr(page.find('?')));
     return false;
 }
@@ -102,9 +113,18 @@ bool validStorePage(std::string_view afterSlashes) {
 bool openableAddress(std::string_view address) {
     if (address.size() > kMaxOpenedAddress) return false;
     for (std::string_view scheme : {"http://", "https://"})
-        if (startsWith(address, scheme)) return validWebAddress(address.substr(scheme.size()));
-    if (startsWith(address, "market://")) return validStorePage(address.substr(9));
+        if (startsWithScheme(address, scheme)) return validWebAddress(address.substr(scheme.size()));
+    if (startsWithScheme(address, "market://")) return validStorePage(address.substr(9));
     return false;
+}
+
+std::string openedForm(std::string_view address) {
+    std::string out(address);
+    for (char& c : out) {
+        if (c == ':') break;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
 }
 
 }  // namespace straddle

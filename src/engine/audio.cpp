@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "engine/audio_bus.h"
 #include "engine/audio_device.h"
 #include "engine/mixer_library.h"
 #include "engine/runtime.h"
@@ -40,14 +41,15 @@ struct Device {
     std::array<const void*, kChannels> owners{};  // the source that started each channel
     std::array<float, kChannels> base{};           // each channel's own volume
     std::array<bool, kChannels> music{};
+    Bus bus;  // touched by the audio thread while open
 };
 
 // The player's volumes live beside the device: they hold headless too, where nothing sounds.
 float gMusicVolume = 1, gEffectsVolume = 1;
 
 int mixVolume(float base, bool music) {
-    float v = std::clamp(base, 0.0f, 1.0f) * (music ? gMusicVolume : gEffectsVolume);
-    return static_cast<int>(v * MIX_MAX_VOLUME);
+    float v = std::clamp(base, 0.0f, 1.0f) * (music ? gMusicVolume : gEffectsVolume) * kBusGain;
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 
 Device& device() {
@@ -80,6 +82,14 @@ bool openDevice(const std::string& assetsDir, std::string& error) {
         return false;
     }
     mix->AllocateChannels(kChannels);
+    int rate = 44100, channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    mix->QuerySpec(&rate, &format, &channels);
+    if (format == AUDIO_S16SYS && channels == 2) {
+        d.bus = Bus{};
+        d.bus.rate = rate;
+        mix->SetPostMix(postMix, &d.bus);
+    }
     d.mix = mix;
     d.open = true;
     d.assetsDir = assetsDir;
@@ -90,6 +100,7 @@ bool openDevice(const std::string& assetsDir, std::string& error) {
 void closeDevice() {
     Device& d = device();
     if (!d.open) return;
+    d.mix->SetPostMix(nullptr, nullptr);
     d.mix->HaltChannel(-1);
     for (auto& [_, c] : d.chunks)
         if (c) d.mix->FreeChunk(c);
@@ -238,6 +249,26 @@ void setVolumes(float music, float effects) {
 }
 float musicVolume() { return audio::gMusicVolume; }
 float effectsVolume() { return audio::gEffectsVolume; }
+
+namespace {
+int gOncePlays = 0;
+AudioClip gLastOnce;
+}  // namespace
+
+void setEngineTone(float firingHz, float load, float level) {
+    auto& voice = audio::engineVoice();
+    voice.firingHz.store(std::max(firingHz, 0.0f), std::memory_order_relaxed);
+    voice.load.store(std::clamp(load, 0.0f, 1.0f), std::memory_order_relaxed);
+    voice.level.store(std::clamp(level, 0.0f, 1.0f) * audio::gEffectsVolume, std::memory_order_relaxed);
+}
+
+void playOnce(const AudioClip& clip) {
+    ++gOncePlays;
+    gLastOnce = clip;
+    audio::start(nullptr, clip.name, false, 1.0f, false);
+}
+int oncePlays() { return gOncePlays; }
+const AudioClip& lastOnce() { return gLastOnce; }
 }  // namespace Audio
 
 }  // namespace straddle

@@ -21,11 +21,23 @@ public:
     void padButtonEvent(PadButton button, bool down);
     void padAxisEvent(PadAxis axis, float value);
     /// Set by the window when the device has a touch screen.
-    void setTouchScreen(bool present) { touchScreen_ = present; }
+    void setTouchScreen(bool present) { if (!displayFixed_) touchScreen_ = present; }
     void setScreenSize(int width, int height) { width_ = width; height_ = height; }
     /// Pixels per inch of the display; 0 when unknown (headless).
-    void setDpi(float dpi) { dpi_ = dpi; }
+    void setDpi(float dpi) { if (!displayFixed_) dpi_ = dpi; }
     float dpi() const { return dpi_; }
+    /// What a notch, rounded corners or a home bar leave of the screen: pixels at each edge.
+    struct Insets { float left = 0, top = 0, right = 0, bottom = 0; };
+    void setSafeArea(Insets insets) { if (!displayFixed_) safeArea_ = insets; }
+    const Insets& safeArea() const { return safeArea_; }
+    /// A script acting as another display: its DPI, touch screen and safe area hold from now
+    /// on, whatever the window reports (the window still gives the size).
+    void fixDisplay(float dpi, bool touchScreen, Insets insets) {
+        dpi_ = dpi;
+        touchScreen_ = touchScreen;
+        safeArea_ = insets;
+        displayFixed_ = true;
+    }
 
     /// Called once at the start of every frame.
     void beginFrame();
@@ -73,6 +85,8 @@ private:
     std::vector<std::pair<std::string, float>> axes_;
     int width_ = 1280, height_ = 720;
     float dpi_ = 0;
+    Insets safeArea_;
+    bool displayFixed_ = false;
 };
 
 }  // namespace straddle

@@ -1,6 +1,8 @@
 #include "engine/log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/runtime.h"
 #include "platform/engine.h"
@@ -91,7 +93,7 @@ void LogSink::write(char level, std::string_view raw) {
         std::fputs(prefix, file_);
         std::fwrite(message.data(), 1, message.size(), file_);
         std::fputc('\n', file_);
-        std::fflush(file_);
+        if (std::fflush(file_) != 0 || std::ferror(file_)) fileWriteFailed(errno);
     }
     seen_.insert(printed);
     // expect-log and tests may name the text as the game gave it, control characters and all.
@@ -104,12 +106,27 @@ void LogSink::write(char level, std::string_view raw) {
 bool LogSink::openFile(const std::string& path) {
     closeFile();
     file_ = std::fopen(path.c_str(), "a");
+    filePath_ = path;
+    fileFailed_ = false;
     return file_ != nullptr;
 }
 
-void LogSink::closeFile() {
-    if (file_) std::fclose(file_);
+void LogSink::fileWriteFailed(int error) {
+    // Said where it can still be seen; a log that stops half-way must not pass for a whole one.
+    std::fprintf(stderr, "straddle: cannot write the log file %s (%s); the log goes on on standard output only\n",
+                 filePath_.c_str(), std::strerror(error));
+    std::fclose(file_);
     file_ = nullptr;
+    fileFailed_ = true;
+}
+
+bool LogSink::closeFile() {
+    if (file_ && std::fclose(file_) != 0 && !fileFailed_) {
+        std::fprintf(stderr, "straddle: cannot write the log file %s (%s)\n", filePath_.c_str(), std::strerror(errno));
+        fileFailed_ = true;
+    }
+    file_ = nullptr;
+    return !fileFailed_;
 }
 
 void LogSink::forget() {

@@ -21,9 +21,13 @@ public:
     static LogSink& get();
 
     void write(char level, std::string_view message);
-    /// Opens (appends to) a copy of the log; false if it cannot be opened.
+    /// Opens (appends to) a copy of the log; false if it cannot be opened. A copy that cannot be
+    /// written later (a full disk) is said once on stderr and dropped; the log goes on on stdout.
     bool openFile(const std::string& path);
-    void closeFile();
+    /// Closes the copy; false when it, or any line of it, could not be written.
+    bool closeFile();
+    /// True once a line could not be written to the copy.
+    bool fileFailed() const { return fileFailed_; }
     void setEcho(bool toStdout) { echo_ = toStdout; }
 
     bool seen(std::string_view message) const {
@@ -37,7 +41,11 @@ public:
 
 private:
     mutable std::mutex mutex_;  ///< the analytics completion may log from its own thread
+    void fileWriteFailed(int error);
+
     std::FILE* file_ = nullptr;
+    std::string filePath_;
+    bool fileFailed_ = false;
     bool echo_ = true;
     std::unordered_set<std::string> seen_;
     std::vector<std::string> recent_;

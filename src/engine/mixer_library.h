@@ -10,7 +10,8 @@
 #define STRADDLE_MIXER_FUNCTIONS(X)                                                              \
     X(OpenAudio, Mix_OpenAudio) X(CloseAudio, Mix_CloseAudio) X(AllocateChannels, Mix_AllocateChannels) \
     X(LoadWAV, Mix_LoadWAV) X(FreeChunk, Mix_FreeChunk) X(PlayChannel, Mix_PlayChannel)          \
-    X(HaltChannel, Mix_HaltChannel) X(Volume, Mix_Volume) X(Playing, Mix_Playing)
+    X(HaltChannel, Mix_HaltChannel) X(Volume, Mix_Volume) X(Playing, Mix_Playing)              \
+    X(SetPostMix, Mix_SetPostMix) X(QuerySpec, Mix_QuerySpec)
 
 namespace straddle {
 

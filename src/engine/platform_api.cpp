@@ -132,7 +132,7 @@ void openUrl(std::string_view address) {
         Log::error("open-url refused: " + std::string(address));
         return;
     }
-    if (!rt().options().headless && rt().hooks().openUrl) rt().hooks().openUrl(address);
+    if (!rt().options().headless && rt().hooks().openUrl) rt().hooks().openUrl(openedForm(address));
 }
 void quit() {
     Log::info("quit requested");

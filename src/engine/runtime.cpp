@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "engine/scene_json.h"
+#include "engine/settings_store.h"
 #include "engine/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
@@ -36,6 +37,14 @@ GameObject* Scene::add(std::unique_ptr<GameObject> object) {
     object->setScene(this);
     objects_.push_back(std::move(object));
     return objects_.back().get();
+}
+
+void Scene::discardFrom(size_t kept) {
+    if (kept >= objects_.size()) return;
+    // Children were added after their parents, so the newest go first: each one's parent
+    // outlives it, and an older object that holds one of them as a child lets go of it.
+    for (size_t i = objects_.size(); i-- > kept;) objects_[i]->setParent(nullptr, false);
+    objects_.resize(kept);
 }
 
 std::vector<GameObject*> Scene::roots() const {
@@ -403,6 +412,7 @@ void Runtime::frame(double realDelta) {
     scheduler_.frameNow = frame_.load();
 
     answers_.deliver(frame_.load());
+    if (SettingsStore* store = SettingsStore::current()) store->retryWaiting();
     for (auto& pump : hooks_.framePumps) pump();
     if (hooks_.pointerInput) hooks_.pointerInput();
     runPhysicsSteps();

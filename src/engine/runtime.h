@@ -24,6 +24,9 @@ public:
     /// Objects in load order; roots and children alike.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     GameObject* add(std::unique_ptr<GameObject> object);
+    /// Destroys every object added after the first `kept`, each let go by its parent first (a
+    /// build that failed half-way takes back all it built).
+    void discardFrom(size_t kept);
     std::vector<GameObject*> roots() const;
     /// Hands over the objects of a subtree (to the runtime's persistent set).
     std::vector<std::unique_ptr<GameObject>> take(GameObject* root);

@@ -480,20 +480,22 @@ SceneLoadResult SceneLoader::loadSceneText(const std::string& text, const std::s
 
 GameObject* SceneLoader::instantiate(std::string_view prefab, Scene& scene, GameObject* parent,
                                      std::vector<std::string>& errors) {
-    size_t before = errors.size();
+    size_t before = errors.size(), objectsBefore = scene.objects().size();
     Build build(assetsDir_, prefabTexts_, scene, errors);
     Build::Scope scope{"instantiate", "", "", ""};
     static int counter = 0;
     json j = {{"id", std::string(prefab) + "#" + std::to_string(++counter)}, {"prefab", std::string(prefab)}};
     GameObject* root = build.object(j, scope, parent, {});
     build.finish();
-    return errors.size() == before ? root : nullptr;
+    if (errors.size() == before) return root;
+    scene.discardFrom(objectsBefore);  // all or nothing: no half-built prefab is left behind
+    return nullptr;
 }
 
 std::vector<std::string> SceneLoader::checkAll() {
     std::vector<std::string> errors;
     std::error_code ec;
-    std::set<int> indices;
+    std::map<int, std::string> indices;  // build index -> the file that has it
     for (const char* folder : {"scenes", "prefabs"}) {
         fs::path dir = fs::path(assetsDir_) / folder;
         if (!fs::is_directory(dir, ec)) {
@@ -508,9 +510,12 @@ std::vector<std::string> SceneLoader::checkAll() {
             if (std::string(folder) == "scenes") {
                 SceneLoadResult r = loadScene(file.string());
                 errors.insert(errors.end(), r.errors.begin(), r.errors.end());
-                if (r.scene && !indices.insert(r.scene->buildIndex()).second)
+                // Worded as the build table says it, so that a check of both says it once.
+                if (!r.scene) continue;
+                auto [taken, fresh] = indices.try_emplace(r.scene->buildIndex(), file.string());
+                if (!fresh)
                     errors.push_back(file.string() + ": build index " + std::to_string(r.scene->buildIndex()) +
-                                     " used twice");
+                                     " is taken by " + taken->second);
             } else {
                 Scene scratch("prefab check", -1);
                 instantiate(file.stem().string(), scratch, nullptr, errors);

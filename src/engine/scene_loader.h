@@ -39,7 +39,8 @@ public:
     SceneLoadResult loadScene(const std::string& path);
     /// The same from text already in memory; `label` stands for the file name in errors.
     SceneLoadResult loadSceneText(const std::string& text, const std::string& label);
-    /// Builds a prefab instance into `scene` under `parent` (not woken); null with errors.
+    /// Builds a prefab instance into `scene` under `parent` (not woken); null with errors, and
+    /// then nothing of it is left in the scene.
     GameObject* instantiate(std::string_view prefab, Scene& scene, GameObject* parent,
                             std::vector<std::string>& errors);
     /// Checks every scene and prefab of the assets folder, and the build table.

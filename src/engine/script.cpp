@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/layout_check.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_json.h"
@@ -36,6 +37,7 @@ const std::map<std::string, Shape> kCommands = {
     {"screenshot", {1, 1}},    {"quit", {0, 0}},
     {"pad-down", {1, 1}},      {"pad-up", {1, 1}},        {"pad-axis", {2, 2}},
     {"log-position", {1, 1}},  {"expect-position", {5, 5}}, {"say", {1, 1}},
+    {"display", {4, 8}},       {"expect-layout-fits", {1, 2}},
 };
 
 bool splitLine(const std::string& line, std::vector<std::string>& out, std::string& error) {
@@ -133,6 +135,22 @@ std::string checkArgs(const ScriptCommand& c) {
         if (!isBool(c.args[2])) return "expect-enabled needs true or false";
     } else if (n == "expect-field") {
         if (!parseExpected(c.args[3])) return "expect-field VALUE nests deeper than " + std::to_string(kMaxValueDepth) + " levels";
+    } else if (n == "display") {
+        const char* shape = "display takes W H DPI touch|mouse [LEFT TOP RIGHT BOTTOM]";
+        long long w, h;
+        if (c.args.size() != 4 && c.args.size() != 8) return shape;
+        if (!parseInt(c.args[0], w) || !parseInt(c.args[1], h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+            return "display needs W and H from 64 to 8192 pixels";
+        if (!num(2) || toNumber(c.args[2]) <= 0 || toNumber(c.args[2]) > 2000) return "display needs a DPI above 0, at most 2000";
+        if (c.args[3] != "touch" && c.args[3] != "mouse") return "display needs touch or mouse, found " + c.args[3];
+        for (size_t i = 4; i < c.args.size(); ++i)
+            if (!num(i) || toNumber(c.args[i]) < 0) return "display needs insets of 0 or more pixels";
+        if (c.args.size() == 8 && (toNumber(c.args[4]) + toNumber(c.args[6]) >= w / 2.0 ||
+                                   toNumber(c.args[5]) + toNumber(c.args[7]) >= h / 2.0))
+            return "display insets leave less than half the screen";
+    } else if (n == "expect-layout-fits") {
+        if (c.args.size() == 2 && (!num(1) || toNumber(c.args[1]) <= 0 || toNumber(c.args[1]) > 100))
+            return "expect-layout-fits needs a size in millimetres above 0, at most 100";
     }
     return "";
 }
@@ -305,6 +323,19 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         rt_.input().padButtonEvent(Input::padButtonFromName(a[0]), n == "pad-down");
     } else if (n == "pad-axis") {
         rt_.input().padAxisEvent(Input::padAxisFromName(a[0]), toFloat(a[1]));
+    } else if (n == "display") {
+        // Acts as another display: its size (headless; a window keeps its own), DPI, kind of
+        // pointer and safe-area insets in pixels (left top right bottom).
+        InputState::Insets insets;
+        if (a.size() == 8) insets = {toFloat(a[4]), toFloat(a[5]), toFloat(a[6]), toFloat(a[7])};
+        rt_.input().setScreenSize(static_cast<int>(toInt(a[0])), static_cast<int>(toInt(a[1])));
+        rt_.input().fixDisplay(toFloat(a[2]), a[3] == "touch", insets);
+    } else if (n == "expect-layout-fits") {
+        float least = a.size() == 2 ? toFloat(a[1]) : UI::kFingerMillimetres;
+        const InputState& in = rt_.input();
+        char display[96];
+        std::snprintf(display, sizeof display, "%dx%d at %.0f dpi", in.width(), in.height(), in.dpi());
+        for (const std::string& fault : layoutFaults(least)) fail(c, a[0] + " on " + display + ": " + fault);
     } else if (n == "say") {
         Log::info("say: " + a[0]);
     } else if (n == "log-position" || n == "expect-position") {

@@ -19,6 +19,9 @@ struct ParsedScript {
     std::vector<std::string> errors;  ///< "script:<line>: ..." for unknown commands and bad arguments
 };
 
+/// Larger scripts are refused unread: room for millions of lines, not for a device without end.
+constexpr size_t kMaxScriptBytes = 64u << 20;
+
 /// Splits and checks a script; every problem is reported, not just the first.
 ParsedScript parseScript(const std::string& text);
 

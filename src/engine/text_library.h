@@ -10,6 +10,7 @@
 #define STRADDLE_TEXT_FUNCTIONS(X)                                                               \
     X(Init, TTF_Init) X(Quit, TTF_Quit) X(OpenFont, TTF_OpenFont) X(CloseFont, TTF_CloseFont)     \
     X(SizeUTF8, TTF_SizeUTF8) X(SetFontWrappedAlign, TTF_SetFontWrappedAlign)                    \
+    X(FontHeight, TTF_FontHeight) X(FontLineSkip, TTF_FontLineSkip)                              \
     X(RenderUTF8_Blended, TTF_RenderUTF8_Blended) X(RenderUTF8_Blended_Wrapped, TTF_RenderUTF8_Blended_Wrapped)
 
 namespace straddle {

@@ -15,6 +15,7 @@ STRADDLE_REGISTER(Canvas) {
     type.field("referenceHeight", &Canvas::referenceHeight);
     type.field("sortOrder", &Canvas::sortOrder);
     type.field("portraitScale", &Canvas::portraitScale);
+    type.field("roomyFinger", &Canvas::roomyFinger);
 }
 
 STRADDLE_REGISTER(UIRect) {
@@ -23,6 +24,13 @@ STRADDLE_REGISTER(UIRect) {
     type.field("pivot", &UIRect::pivot);
     type.field("position", &UIRect::position);
     type.field("size", &UIRect::size);
+    type.field("bleed", &UIRect::bleed);
+    type.field("phoneLandscape", &UIRect::phoneLandscape);
+    type.field("phoneLandscapePosition", &UIRect::phoneLandscapePosition);
+    type.field("phoneLandscapeSize", &UIRect::phoneLandscapeSize);
+    type.field("phonePortrait", &UIRect::phonePortrait);
+    type.field("phonePortraitPosition", &UIRect::phonePortraitPosition);
+    type.field("phonePortraitSize", &UIRect::phonePortraitSize);
 }
 
 STRADDLE_REGISTER(UIImage) {
@@ -47,6 +55,7 @@ STRADDLE_REGISTER(Button) {
     type.field("onClick", &Button::onClick);
     type.field("onPress", &Button::onPress);
     type.field("onRelease", &Button::onRelease);
+    type.field("clickSound", &Button::clickSound);
     type.field("pressedTint", &Button::pressedTint);
     type.field("disabledTint", &Button::disabledTint);
     type.operation("click", &Button::click);
@@ -135,6 +144,7 @@ bool usable(const Button& b) { return b.interactable && b.isActiveAndEnabled(); 
 
 void Button::click() {
     if (!usable(*this)) return;
+    if (!clickSound.empty()) Audio::playOnce(clickSound);
     runBindings(*this, onClick);
 }
 
@@ -158,9 +168,14 @@ float canvasScale(const Canvas& c, int w, int h) {
     return h > w ? fit * std::max(c.portraitScale, 0.01f) : fit;
 }
 
+float fingerPixels(float millimetres) {
+    Runtime* rt = Runtime::current();
+    float dpi = rt ? rt->input().dpi() : 0;
+    return dpi > 0 ? millimetres / 25.4f * dpi : 0;
+}
+
 namespace {
 struct Box { float x, y, w, h; };  // bottom-left origin, screen pixels
-
 
 Canvas* canvasOf(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
@@ -168,31 +183,57 @@ Canvas* canvasOf(const GameObject& o) {
     return nullptr;
 }
 
-/// A button smaller than a fingertip on this display grows about its centre to 9 mm a side.
-Box atLeastFingerSized(Box b) {
+/// The screen, and what its safe area leaves of it, in bottom-left pixels.
+struct Screen {
+    Box whole, safe;
+};
+Screen screenOf(int w, int h) {
+    Screen s{{0, 0, static_cast<float>(w), static_cast<float>(h)}, {}};
     Runtime* rt = Runtime::current();
-    float dpi = rt ? rt->input().dpi() : 0;
-    if (dpi <= 0) return b;
-    float least = UI::kFingerMillimetres / 25.4f * dpi;
-    if (b.w < least) { b.x -= (least - b.w) / 2; b.w = least; }
-    if (b.h < least) { b.y -= (least - b.h) / 2; b.h = least; }
+    InputState::Insets in = rt ? rt->input().safeArea() : InputState::Insets{};
+    s.safe = {in.left, in.bottom, std::max(1.0f, w - in.left - in.right), std::max(1.0f, h - in.top - in.bottom)};
+    return s;
+}
+
+float scaleOn(const Canvas& c, const Screen& s) {
+    return canvasScale(c, static_cast<int>(s.safe.w), static_cast<int>(s.safe.h));
+}
+
+/// A button smaller than a fingertip on this display grows to 9 mm a side, away from its pivot:
+/// a centred one about its centre, one held in a corner inward, so that it stays on screen.
+Box atLeastFingerSized(Box b, Vec2 pivot) {
+    float least = fingerPixels(UI::kFingerMillimetres);
+    if (b.w < least) { b.x -= (least - b.w) * pivot.x; b.w = least; }
+    if (b.h < least) { b.y -= (least - b.h) * pivot.y; b.h = least; }
     return b;
 }
 
-Box layout(const GameObject& o, int w, int h) {
-    if (o.getComponent<Canvas>() || !o.parent()) return {0, 0, static_cast<float>(w), static_cast<float>(h)};
-    Box parent = layout(*o.parent(), w, h);
+/// A screen where a fingertip takes more reference pixels than the canvas's layout allows.
+bool cramped(const Canvas& c, const Screen& s) {
+    float finger = fingerPixels(UI::kFingerMillimetres);
+    return finger > 0 && finger / scaleOn(c, s) > c.roomyFinger;
+}
+
+Box layout(const GameObject& o, const Screen& screen) {
+    if (o.getComponent<Canvas>() || !o.parent()) return screen.safe;
     const UIRect* r = o.getComponent<UIRect>();
-    if (!r) return parent;
+    if (!r) return layout(*o.parent(), screen);
+    Box parent = r->bleed ? screen.whole : layout(*o.parent(), screen);
     const Canvas* canvas = canvasOf(o);
-    float s = canvas ? canvasScale(*canvas, w, h) : 1.0f;
+    float s = canvas ? scaleOn(*canvas, screen) : 1.0f;
+    Vec2 position = r->position, size = r->size;
+    if (canvas && (r->phoneLandscape || r->phonePortrait) && cramped(*canvas, screen)) {
+        bool upright = screen.whole.h > screen.whole.w;
+        if (upright && r->phonePortrait) { position = r->phonePortraitPosition; size = r->phonePortraitSize; }
+        if (!upright && r->phoneLandscape) { position = r->phoneLandscapePosition; size = r->phoneLandscapeSize; }
+    }
     float ax0 = parent.x + r->anchorMin.x * parent.w, ay0 = parent.y + r->anchorMin.y * parent.h;
     float ax1 = parent.x + r->anchorMax.x * parent.w, ay1 = parent.y + r->anchorMax.y * parent.h;
-    float bw = (ax1 - ax0) + r->size.x * s, bh = (ay1 - ay0) + r->size.y * s;
-    float px = ax0 + (ax1 - ax0) * r->pivot.x + r->position.x * s;
-    float py = ay0 + (ay1 - ay0) * r->pivot.y + r->position.y * s;
+    float bw = (ax1 - ax0) + size.x * s, bh = (ay1 - ay0) + size.y * s;
+    float px = ax0 + (ax1 - ax0) * r->pivot.x + position.x * s;
+    float py = ay0 + (ay1 - ay0) * r->pivot.y + position.y * s;
     Box box{px - bw * r->pivot.x, py - bh * r->pivot.y, bw, bh};
-    if (o.getComponent<Button>()) box = atLeastFingerSized(box);
+    if (o.getComponent<Button>()) box = atLeastFingerSized(box, r->pivot);
     return box;
 }
 
@@ -225,15 +266,15 @@ float uiScaleOf(const GameObject& o) {
     Runtime* rt = Runtime::current();
     const Canvas* c = canvasOf(o);
     if (!rt || !c) return 1.0f;
-    return canvasScale(*c, rt->input().width(), rt->input().height());
+    return scaleOn(*c, screenOf(rt->input().width(), rt->input().height()));
 }
 
 namespace UI {
 Rect screenRect(const GameObject& object) {
     Runtime* rt = Runtime::current();
     if (!rt || !canvasOf(object)) return {};
-    int w = rt->input().width(), h = rt->input().height();
-    Box b = layout(object, w, h);
+    int h = rt->input().height();
+    Box b = layout(object, screenOf(rt->input().width(), h));
     return {b.x, static_cast<float>(h) - (b.y + b.h), b.w, b.h};
 }
 

@@ -19,6 +19,9 @@ class GameObject;
 /// Upright, a canvas's portraitScale multiplies that.
 float canvasScale(const Canvas& canvas, int width, int height);
 
+/// A length in millimetres on this display, in pixels; 0 while the display's DPI is unknown.
+float fingerPixels(float millimetres);
+
 /// Active UI objects in drawing order: canvases by sort order, each in hierarchy pre-order.
 std::vector<GameObject*> uiDrawList();
 /// The button a touch at `point` reaches, given a draw list from uiDrawList(): callers that ask

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -280,14 +281,32 @@ void SdlWindow::updateSize(Runtime& rt) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     rt.input().setScreenSize(width_, height_);
     if (touchScreen_) rt.input().setTouchScreen(true);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float drawablePerWindow = static_cast<float>(width_) / static_cast<float>(std::max(ww, 1));
+#ifdef __EMSCRIPTEN__
+    // A browser tells no physical size: a CSS pixel is about 1/160 inch on a phone or tablet
+    // (what their pixel ratios are chosen for) and 1/96 on a desktop. The page passes the safe
+    // area (env(safe-area-inset-*)) in CSS pixels; one call a frame reads all four.
+    static const double cssPerInch = EM_ASM_DOUBLE({ return matchMedia('(pointer: coarse)').matches ? 160 : 96; });
+    rt.input().setDpi(static_cast<float>(cssPerInch) * drawablePerWindow);
+    float css[4] = {};
+    EM_ASM({  // no commas outside brackets: the macro would split its code there
+        var s = Module.safeArea || {};
+        HEAPF32[($0 >> 2) + 0] = s.left || 0;
+        HEAPF32[($0 >> 2) + 1] = s.top || 0;
+        HEAPF32[($0 >> 2) + 2] = s.right || 0;
+        HEAPF32[($0 >> 2) + 3] = s.bottom || 0;
+    }, css);
+    rt.input().setSafeArea({css[0] * drawablePerWindow, css[1] * drawablePerWindow, css[2] * drawablePerWindow,
+                            css[3] * drawablePerWindow});
+#else
     // Drawable pixels per inch: the display's DPI times the drawable-to-window ratio.
     float ddpi = 0;
     int index = SDL_GetWindowDisplayIndex(window_);
-    if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        rt.input().setDpi(ddpi * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)));
-    }
+    if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        rt.input().setDpi(ddpi * drawablePerWindow);
+#endif
 }
 
 bool SdlWindow::pumpEvents(Runtime& rt) {
@@ -536,7 +555,13 @@ bool SdlWindow::screenshot(const std::string& path) {
 
 void SdlWindow::openUrl(std::string_view address) {
     std::string a(address);
+#ifdef __EMSCRIPTEN__
+    // SDL's window.open would give the outside page a handle on ours (window.opener) and our
+    // address as its referrer.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, a.c_str());
+#else
     if (SDL_OpenURL(a.c_str()) != 0) Log::error("open-url failed: " + a + " (" + SDL_GetError() + ")");
+#endif
 }
 
 void SdlWindow::pace(int targetFps) {

@@ -1,8 +1,10 @@
 #include "gameplay/MissionBrief.h"
 
 #include "gameplay/LevelTable.h"
+#include "platform/engine.h"
 #include "platform/settings.h"
 #include "state/keys.h"
+#include "state/scenes.h"
 
 namespace straddle {
 
@@ -13,6 +15,8 @@ STRADDLE_REGISTER(MissionBrief) {
     type.field("goalLine", &B::goalLine);
     type.field("timeLine", &B::timeLine);
     type.field("tipLine", &B::tipLine);
+    type.field("ruleLine", &B::ruleLine);
+    type.field("timesUpLine", &B::timesUpLine);
     type.field("hudTip", &B::hudTip);
     type.field("hudTipSecond", &B::hudTipSecond);
     type.field("names", &B::names);
@@ -21,11 +25,19 @@ STRADDLE_REGISTER(MissionBrief) {
     type.field("tips", &B::tips);
     type.field("hudTips", &B::hudTips);
     type.field("hudTipsSecond", &B::hudTipsSecond);
+    type.field("rules", &B::rules);
+    type.field("timesUp", &B::timesUp);
+    type.operation("backToLevels", &B::backToLevels);
 }
 
 const std::string& MissionBrief::entry(const std::vector<std::string>& list, int level) {
     static const std::string none;
     return level >= 0 && level < static_cast<int>(list.size()) ? list[static_cast<size_t>(level)] : none;
+}
+
+void MissionBrief::backToLevels() {
+    Log::info("mission dialog: back to the levels");
+    Scenes::load(scenes::kLevelSelection);
 }
 
 void MissionBrief::onEnable() { describe(Settings::getInt(keys::kLevelNumber, 0)); }
@@ -43,6 +55,8 @@ void MissionBrief::describe(int level) {
     write(tipLine, entry(tips, level));
     write(hudTip, entry(hudTips, level));
     write(hudTipSecond, entry(hudTipsSecond, level));
+    write(ruleLine, entry(rules, level));
+    write(timesUpLine, entry(timesUp, level));
 }
 
 }  // namespace straddle

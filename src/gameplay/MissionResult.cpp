@@ -37,6 +37,13 @@ std::string MissionResult::clock(int seconds) {
     return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
 }
 
+std::string MissionResult::timesLine(int taken, int left, int previous, bool newBest) {
+    const std::string dot = "  \xC2\xB7  ";  // U+00B7
+    std::string line = "Time taken " + clock(taken) + dot + "time left " + clock(left);
+    if (newBest) return line + dot + "a new best";
+    return previous > 0 ? line + dot + "best " + clock(previous) : line;
+}
+
 void MissionResult::onEnable() {
     int level = Settings::getInt(keys::kLevelNumber, 0);
     int limit = timeLimit(level);
@@ -45,14 +52,16 @@ void MissionResult::onEnable() {
     int won = starsFor(left, static_cast<float>(limit));
     // A win takes at least a second, so 0 can mean "never won".
     int taken = std::max(1, static_cast<int>(std::lround(limit - left)));
-    int previous = Settings::getInt(keys::bestSecondsKey(level), 0);
+    // Decided on what is stored when the dialog shows: another game on the same data dir may
+    // have won the level since this one read its settings.
+    int previous = Settings::changeInt(keys::bestSecondsKey(level), 0, [taken](int stored) {
+        return stored > 0 && stored <= taken ? stored : taken;
+    });
     bool newBest = previous <= 0 || taken < previous;
-    if (newBest) Settings::setInt(keys::bestSecondsKey(level), taken);
-    if (won > Settings::getInt(keys::starsKey(level), 0)) Settings::setInt(keys::starsKey(level), won);
+    Settings::changeInt(keys::starsKey(level), 0, [won](int stored) { return std::max(stored, won); });
     if (stars) stars->text = starText(won);
     // The countdown's own time (the time recorded above also counts the mission dialog).
-    if (best)
-        best->text = "On the clock: " + clock(taken) + (newBest ? "  \xC2\xB7  a new best" : "  \xC2\xB7  best " + clock(previous));
+    if (best) best->text = timesLine(taken, static_cast<int>(std::lround(left)), previous, newBest);
     Log::info("result level " + std::to_string(level) + ": " + std::to_string(won) + " stars, " + std::to_string(taken) + " s");
 }
 

@@ -26,6 +26,9 @@ class MissionResult : public Component {
     static std::string starText(int count);
     /// "1:05".
     static std::string clock(int seconds);
+    /// The line under the system's "Time recorded": "Time taken 0:41 · time left 1:19 · a new best"
+    /// (or "· best 0:38"; no best before the first win, previous 0).
+    static std::string timesLine(int taken, int left, int previous, bool newBest);
 };
 
 }  // namespace straddle

@@ -343,16 +343,14 @@ void PanelsHandler_A22::Btn_Next() {
     AdFacade::showBanner();
     AdFacade::hideBanner2();
     Log::info("HBB Next");
-    const int unlocked = Settings::getInt(keys::kLevelUnlock, 0);
-    if (unlocked <= 26) {
-        Settings::setInt(keys::kLevelUnlock, unlocked + 1);
-        Log::info("Unlock Next level=" + std::to_string(Settings::getInt(keys::kLevelUnlock, 0)));
-    } else {
-        // Every level entry is open: the next mission opens and, the first time, the entries
-        // start over.
-        Settings::setInt(keys::kMissionOpen, 2);
-        if (unlocked == 27) Settings::setInt(keys::kLevelUnlock, 0);
-    }
+    // The counter as stored when Next is pressed (another game may have moved it on): up by one
+    // until every level entry is open; then the next mission opens and, the first time, the
+    // entries start over.
+    const int unlocked = Settings::changeInt(keys::kLevelUnlock, 0, [](int stored) {
+        return stored <= 26 ? stored + 1 : stored == 27 ? 0 : stored;
+    });
+    if (unlocked <= 26) Log::info("Unlock Next level=" + std::to_string(Settings::getInt(keys::kLevelUnlock, 0)));
+    else Settings::setInt(keys::kMissionOpen, 2);
     playButtonSound();
     // Left frozen on purpose: the level screen unfreezes when it starts.
     Scenes::load(scenes::kLevelSelection);

@@ -17,6 +17,7 @@ STRADDLE_REGISTER(StrikeFeedback) {
     type.field("edges", &S::edges);
     type.field("counter", &S::counter);
     type.field("sameCarNote", &S::sameCarNote);
+    type.field("noteText", &S::noteText);
     type.field("camera", &S::camera);
     type.field("audio", &S::audio);
     type.field("crunch", &S::crunch);
@@ -32,7 +33,10 @@ STRADDLE_REGISTER(StrikeFeedback) {
 }
 
 void StrikeFeedback::onStart() {
-    if (counter) counterSize_ = counter->fontSize;
+    if (counter) {
+        counterSize_ = counter->fontSize;
+        lastCount_ = counter->text;
+    }
     for (UIImage* e : edges)
         if (e) e->color.a = 0;
     if (sameCarNote) sameCarNote->hide();
@@ -48,12 +52,28 @@ void StrikeFeedback::struck() {
 
 void StrikeFeedback::sameCar() {
     if (sinceStrike_ < kSameCarQuiet) return;
-    sinceNote_ = 0;
-    if (sameCarNote) sameCarNote->show();
+    showNote(kSameCarText);
     Log::info("same car: not counted");
 }
 
+void StrikeFeedback::showNote(const char* text) {
+    sinceNote_ = 0;
+    if (noteText) noteText->text = text;
+    if (sameCarNote) sameCarNote->show();
+}
+
+// A bay writes "0" over the count; a count that was 0 already does not change, so says nothing.
+void StrikeFeedback::noticeReset() {
+    if (!counter || counter->text == lastCount_) return;
+    bool reset = counter->text == "0";
+    lastCount_ = counter->text;
+    if (!reset) return;
+    showNote(kResetText);
+    Log::info("strikes reset");
+}
+
 void StrikeFeedback::onUpdate() {
+    noticeReset();
     float dt = Time::delta();
     sinceStrike_ += dt;
     sinceNote_ += dt;

@@ -23,6 +23,14 @@ float nextVolume(float v) {
 
 Vec2 times(Vec2 v, float k) { return {v.x * k, v.y * k}; }
 
+// The options move a button in every arrangement the scene gives it, a phone's too.
+std::array<Vec2*, 3> positionsOf(UIRect& r) { return {&r.position, &r.phoneLandscapePosition, &r.phonePortraitPosition}; }
+std::array<Vec2*, 3> sizesOf(UIRect& r) { return {&r.size, &r.phoneLandscapeSize, &r.phonePortraitSize}; }
+
+template <class F> std::array<Vec2, 3> copied(const std::array<Vec2*, 3>& from, F&& f) {
+    return {f(*from[0]), f(*from[1]), f(*from[2])};
+}
+
 std::string percent(float v) {
     int p = static_cast<int>(std::lround(v * 100));
     return p == 0 ? "OFF" : std::to_string(p) + "%";
@@ -102,8 +110,9 @@ void GameOptions::toggleCameraDistance() {
 }
 
 void GameOptions::remember(GameObject& o, std::vector<Placement>& into) {
+    auto same = [](Vec2 v) { return v; };
     if (auto* r = o.getComponent<UIRect>())
-        into.push_back({&o, r->anchorMin, r->anchorMax, r->pivot, r->position, r->size});
+        into.push_back({&o, r->anchorMin, r->anchorMax, r->pivot, copied(positionsOf(*r), same), copied(sizesOf(*r), same)});
     for (GameObject* child : o.children()) remember(*child, into);
 }
 
@@ -113,9 +122,11 @@ void GameOptions::apply() {
         for (GameObject* o : sizedButtons)
             if (o) remember(*o, sized_);
         for (GameObject* o : mirrored)
-            if (o)
-                if (auto* r = o->getComponent<UIRect>())
-                    mirroredAt_.push_back({o, r->anchorMin, r->anchorMax, r->pivot, r->position, r->size});
+            if (o && o->getComponent<UIRect>()) {
+                std::vector<Placement> one;
+                remember(*o, one);
+                mirroredAt_.push_back(one.front());
+            }
         remembered_ = true;
     }
     Audio::setVolumes(Settings::getFloat(keys::kMusicVolume, kDefaultMusic),
@@ -124,19 +135,22 @@ void GameOptions::apply() {
     float factor = size == 0 ? smallButtons : size == 2 ? largeButtons : 1.0f;
     for (const Placement& p : sized_) {
         auto* r = p.object->getComponent<UIRect>();
-        r->size = times(p.size, factor);
-        r->position = times(p.position, factor);
+        for (int k = 0; k < 3; ++k) {
+            *sizesOf(*r)[k] = times(p.sizes[k], factor);
+            *positionsOf(*r)[k] = times(p.positions[k], factor);
+        }
     }
     bool right = Settings::getInt(keys::kSteeringSide, 0) == 1;
     for (const Placement& p : mirroredAt_) {
         auto* r = p.object->getComponent<UIRect>();
         bool sized = std::any_of(sized_.begin(), sized_.end(), [&](const Placement& s) { return s.object == p.object; });
-        Vec2 at = sized ? r->position : p.position;  // a sized button was just placed from its original
+        // a sized button was just placed from its original
+        std::array<Vec2, 3> at = sized ? copied(positionsOf(*r), [](Vec2 v) { return v; }) : p.positions;
         auto flip = [&](Vec2 v) { return right ? Vec2{1 - v.x, v.y} : v; };
         r->anchorMin = flip(p.anchorMin);
         r->anchorMax = flip(p.anchorMax);
         r->pivot = flip(p.pivot);
-        r->position = right ? Vec2{-at.x, at.y} : at;
+        for (int k = 0; k < 3; ++k) *positionsOf(*r)[k] = right ? Vec2{-at[k].x, at[k].y} : at[k];
     }
     if (camera)
         if (auto* c = camera->getComponent<CameraController>())

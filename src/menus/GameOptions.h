@@ -4,6 +4,7 @@
 // is saved under our own keys (state/keys.h) and applied at once; a scene that opens applies
 // the saved choices when this starts, whether or not the options dialog is ever shown.
 
+#include <array>
 #include <vector>
 
 #include "platform/audio.h"
@@ -47,9 +48,12 @@ class GameOptions : public Component {
     void apply();
 
 private:
+    /// A rectangle as the scene laid it out: its anchors, and its position and size in each
+    /// arrangement (as drawn, on a phone held sideways, upright).
     struct Placement {
         GameObject* object;
-        Vec2 anchorMin, anchorMax, pivot, position, size;
+        Vec2 anchorMin, anchorMax, pivot;
+        std::array<Vec2, 3> positions, sizes;
     };
     void remember(GameObject& o, std::vector<Placement>& into);
     void refreshTexts();

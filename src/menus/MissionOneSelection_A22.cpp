@@ -37,8 +37,8 @@ void MissionOneSelection_A22::onStart() {
     menus::show(Loadingpanelll, "Loadingpanelll");
     invokeLater("showAddd", 1.5);
     MissionOpen = 1;
-    if (Settings::getInt(keys::kMissionOpen) <= 1) Settings::setInt(keys::kMissionOpen, 1);
-    if (Settings::getInt(keys::kMissionOpen) > 4) Settings::setInt(keys::kMissionOpen, 5);
+    // Kept within 1–5 as stored now: an older copy could close a mission another game opened.
+    Settings::changeInt(keys::kMissionOpen, 0, [](int stored) { return std::clamp(stored, 1, 5); });
     MissionOpen = Settings::getInt(keys::kMissionOpen);
 }
 

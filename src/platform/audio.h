@@ -62,6 +62,16 @@ namespace Audio {
 void setVolumes(float music, float effects);
 float musicVolume();
 float effectsVolume();
+/// The synthesised engine voice under the mix: `firingHz` the cylinders' firing rate (a
+/// four-cylinder engine fires twice a revolution: rpm / 30), `load` 0..1 (brighter, rougher),
+/// `level` 0..1 times the effects volume. A level or frequency of 0 silences it.
+void setEngineTone(float firingHz, float load, float level);
+/// Plays a clip once at the effects volume, owned by no source: it sounds on across a scene
+/// swap. Headless it is only counted.
+void playOnce(const AudioClip& clip);
+/// playOnce calls so far, and the clip of the last one (for tests).
+int oncePlays();
+const AudioClip& lastOnce();
 }  // namespace Audio
 
 }  // namespace straddle

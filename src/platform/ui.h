@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/field.h"
 #include "platform/input.h"
@@ -22,6 +23,9 @@ class Canvas : public Component {
     /// On a screen held upright, the fitted scale times this: a layer whose widest part is
     /// narrower than the reference (the driving screen, its dialogs) grows to thumb size.
     float portraitScale = 1;
+    /// The most reference pixels a fingertip (9 mm) may take for the layout as drawn: on a
+    /// screen where it takes more (a phone), rectangles with a phone arrangement take it.
+    float roomyFinger = 120;
 };
 
 /// An anchored rectangle relative to the parent's rectangle (anchors 0..1, origin bottom left).
@@ -31,6 +35,15 @@ class UIRect : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 position{};   ///< pivot offset from the anchors, reference pixels
     Vec2 size{100, 100};  ///< added to the anchors' span, reference pixels
+    /// Laid out against the whole screen rather than its safe area: a backdrop that dims
+    /// everything, under a notch too.
+    bool bleed = false;
+    /// The arrangement on a cramped canvas (Canvas::roomyFinger), held sideways and upright:
+    /// when the flag is set, the position and size replace the ones above.
+    bool phoneLandscape = false;
+    Vec2 phoneLandscapePosition{}, phoneLandscapeSize{100, 100};
+    bool phonePortrait = false;
+    Vec2 phonePortraitPosition{}, phonePortraitSize{100, 100};
 };
 
 class UIImage : public Component {
@@ -93,6 +106,9 @@ class Button : public Component {
     STRADDLE_COMPONENT(Button)
     bool interactable = true;
     std::vector<ButtonBinding> onClick, onPress, onRelease;
+    /// Sounds once at each click, as an effect that outlives a scene swap (PLAY loads the next
+    /// screen in the same frame); empty for buttons whose operation sounds itself.
+    AudioClip clickSound;
     /// Tints of the button's image in its states.
     Color pressedTint{0.78f, 0.78f, 0.78f, 1}, disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
 
@@ -154,8 +170,10 @@ private:
 
 namespace UI {
 /// The smallest side of a button on a display whose DPI is known, in millimetres: smaller
-/// buttons are laid out that large about their centre.
+/// buttons are laid out that large, growing away from their pivot (a corner button inward).
 inline constexpr float kFingerMillimetres = 9;
+/// Where a screen has no room for that, no button may be smaller than this.
+inline constexpr float kLeastFingerMillimetres = 7;
 /// Buttons a player can reach now: shown, interactable and uncovered at their centre, in
 /// drawing order (the topmost layer last).
 std::vector<Button*> reachableButtons();

@@ -11,6 +11,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/file_replace.h"
 #include "platform/engine.h"
 
 namespace straddle {
@@ -203,6 +204,7 @@ void RemoteConfigClient::deliver() {
     ticket_ = 0;
     FetchOutcome outcome = std::move(outcome_);
     if (!outcome.error.empty()) Log::error("remote-config: fetch failed: " + outcome.error);
+    if (!outcome.cacheError.empty()) Log::error("remote-config: the answer is used but not kept: " + outcome.cacheError);
     for (auto& key : outcome.absentKeys) Log::error("remote-config: " + key + "; read as absent (its default)");
     state().values = std::move(outcome.values);
     RemoteConfig::FetchResponse response{outcome.origin};
@@ -221,7 +223,9 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
                        : readFile(startsWith(source_, "file://") ? source_.substr(7) : source_, body, why);
     if (fetched) {
         if (auto values = validateAnswer(body, types, timeouts_.maxBytes, why, &out.absentKeys)) {
-            writeCache(*values);
+            // The bytes as they came, so that the cache passes the same checks the answer did
+            // (written back from the parsed values, 1e5 would grow to 100000.0).
+            writeCache(body, out.cacheError);
             out.origin = Origin::Remote;
             out.values = std::move(*values);
             return out;
@@ -230,7 +234,7 @@ FetchOutcome RemoteConfigClient::work(TypeDeclarations types) {
     out.error = why;
     std::string cacheWhy;
     out.absentKeys.clear();
-    if (auto cached = readCache(types, cacheWhy, out.absentKeys)) {
+    if (auto cached = readCache(types, cacheWhy)) {
         out.origin = Origin::Cached;
         out.values = std::move(*cached);
     } else if (!cacheWhy.empty()) {
@@ -315,29 +319,22 @@ bool RemoteConfigClient::readFile(const std::string& path, std::string& body, st
     return true;
 }
 
-void RemoteConfigClient::writeCache(const json& values) {
+void RemoteConfigClient::writeCache(const std::string& body, std::string& why) {
     std::string path = cachePath();
     if (path.empty()) return;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << values.dump();
-        if (!out) return;  // the old cache stays as it was
-    }
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
+    replaceFile(path, body, why);  // a failure keeps the old cache; the answer is used all the same
 }
 
-std::optional<json> RemoteConfigClient::readCache(const TypeDeclarations& types, std::string& why,
-                                                  std::vector<std::string>& absentKeys) {
+std::optional<json> RemoteConfigClient::readCache(const TypeDeclarations& types, std::string& why) {
     std::string path = cachePath();
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return std::nullopt;
     std::string body;
     if (!readFile(path, body, why)) return std::nullopt;
-    return validateAnswer(body, types, timeouts_.maxBytes, why, &absentKeys);
+    // Keys of the wrong type were named when the answer came; here they only read as absent again.
+    return validateAnswer(body, types, timeouts_.maxBytes, why);
 }
 
 // ------------------------------------------------------------------ platform side

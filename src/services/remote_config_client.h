@@ -1,7 +1,8 @@
 #pragma once
 // The remote-configuration client: fetches a JSON object of typed values (http, https or a
-// file) on a worker thread, keeps the last good answer in DATA_DIR/remote-config.json, and
-// hands the outcome to the frame loop through the answer gate (fixed frames in scripted runs). Anything wrong with an answer as a whole (transport
+// file) on a worker thread, keeps the last good answer (its bytes as they came) in
+// DATA_DIR/remote-config.json, and hands the outcome to the frame loop through the answer gate
+// (fixed frames in scripted runs). Anything wrong with an answer as a whole (transport
 // failure, HTTP error, too big, too slow, not JSON, not an object) makes it a failed fetch: the
 // cache is used (Cached) or nothing (Default), with an error line saying why. A key whose value
 // is not a plain value, or not of its declared type, reads as absent (the reader's default),
@@ -35,6 +36,7 @@ struct FetchOutcome {
     nlohmann::json values = nlohmann::json::object();
     std::string error;  ///< why the fresh answer was not used ("" when it was)
     std::vector<std::string> absentKeys;  ///< keys of the answer in use that read as absent, and why
+    std::string cacheError;  ///< why a fresh answer could not be kept in the cache ("" when it was)
 };
 
 using TypeDeclarations = std::map<std::string, RemoteConfig::ValueType, std::less<>>;
@@ -70,9 +72,9 @@ private:
     FetchOutcome work(TypeDeclarations types);
     bool download(std::string& body, std::string& why);
     bool readFile(const std::string& path, std::string& body, std::string& why);
-    void writeCache(const nlohmann::json& values);
-    std::optional<nlohmann::json> readCache(const TypeDeclarations& types, std::string& why,
-                                            std::vector<std::string>& absentKeys);
+    /// The answer's bytes as they came, whole or not at all; `why` says what failed.
+    void writeCache(const std::string& body, std::string& why);
+    std::optional<nlohmann::json> readCache(const TypeDeclarations& types, std::string& why);
 
     std::string source_, dataDir_;
     RemoteTimeouts timeouts_;

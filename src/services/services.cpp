@@ -1,8 +1,6 @@
 #include "services/services.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/bounded_read.h"
 #include "engine/overlays.h"
 #include "engine/runtime.h"
 #include "platform/engine.h"
@@ -13,15 +11,14 @@ namespace straddle {
 
 namespace {
 
+constexpr size_t kMaxAdConfigBytes = 1u << 20;  // a real file lists a few placements in a few KiB
+
 AdSimConfig readAdConfig(const std::string& file) {
     AdSimConfig config;
     if (file.empty()) return config;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    if (!in && !in.eof()) why = "cannot read the file";
-    else if (!parseAdSimConfig(text.str(), config, why)) config = AdSimConfig{};
+    std::string text, why;
+    if (!readFileBounded(file, kMaxAdConfigBytes, text, why)) why = "cannot read the file (" + why + ")";
+    else if (!parseAdSimConfig(text, config, why)) config = AdSimConfig{};
     else return config;
     Log::error("ads: " + file + ": " + why + "; every placement fills after 0.5 s instead");
     return config;

@@ -3,6 +3,8 @@
 // names what is wrong and a clean exit code, never a crash, and nothing already saved is lost.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +62,7 @@ protected:
     /// Runs the game headless with ARGS; a script TEXT, when given, is passed with --script.
     Outcome game(const std::vector<std::string>& args, const std::string& script = "",
                  const std::string& input = "< /dev/null") {
-        std::string cmd = quoted(STRADDLE_BINARY);
+        std::string cmd = environment_ + quoted(STRADDLE_BINARY);
         if (!script.empty()) {
             writeFile(root_ / "script.txt", script);
             cmd += " --script " + quoted((root_ / "script.txt").string());
@@ -95,6 +97,7 @@ protected:
     }
 
     fs::path root_;
+    std::string environment_;  ///< put before the command: "env -u HOME " and the like
 };
 
 // ---- scene files ----
@@ -375,6 +378,90 @@ TEST_F(BadInput, AScriptFromAClosedStandardInputIsRefused) {
     Outcome piped = game({"--headless", "--script", "-", "--data-dir", (root_ / "data").string()}, "",
                          "< " + quoted((root_ / "piped.txt").string()));
     EXPECT_EQ(piped.code, 0) << piped.out;
+}
+
+TEST_F(BadInput, InputsWithoutEndAreRefusedAtTheirCap) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int code;
+        const char* said;
+    };
+    std::string data = (root_ / "data").string();
+    const Case cases[] = {
+        {{"--headless", "--frames", "1", "--script", "/dev/zero"}, "< /dev/null", 2,
+         "cannot read script /dev/zero: larger than 67108864 bytes"},
+        {{"--headless", "--frames", "1", "--script", "-"}, "< /dev/zero", 2,
+         "cannot read script standard input: larger than 67108864 bytes"},
+        // A broken ads file costs only the simulation's settings, as any bad ads file does.
+        {{"--headless", "--frames", "1", "--data-dir", data, "--ads", "/dev/zero"}, "< /dev/null", 0,
+         "ads: /dev/zero: cannot read the file (larger than 1048576 bytes); every placement fills after 0.5 s instead"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back() + " " + c.input);
+        Outcome r = game(c.args, "", c.input);
+        EXPECT_EQ(r.code, c.code) << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out.substr(0, 2000);
+    }
+}
+
+TEST_F(BadInput, ALogFileThatCannotBeWrittenIsSaidAndFailsTheRun) {
+    Outcome r = game({"--headless", "--frames", "5", "--data-dir", (root_ / "data").string(), "--log", "/dev/full"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.err.find("straddle: cannot write the log file /dev/full (No space left on device)"), std::string::npos)
+        << r.err;
+    size_t first = r.err.find("cannot write the log file");
+    EXPECT_EQ(r.err.find("cannot write the log file", first + 1), std::string::npos) << "said more than once: " << r.err;
+    // The log itself still reaches standard output.
+    EXPECT_NE(r.out.find("I 000000 "), std::string::npos) << r.out;
+}
+
+TEST_F(BadInput, NoPerUserDataFolderIsSaidOnce) {
+    for (const char* environment : {"env -u HOME -u XDG_DATA_HOME ", "env XDG_DATA_HOME=/proc "}) {
+        SCOPED_TRACE(environment);
+        environment_ = environment;
+        Outcome r = game({"--headless", "--frames", "5"}, "set-int Kept 7\nframes 2\nexpect-int Kept 7\n");
+        EXPECT_EQ(r.code, 0) << r.out;
+        const std::string line = "E 000000 settings: no per-user data folder (";
+        size_t said = r.out.find(line);
+        EXPECT_NE(said, std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("); progress is kept in memory only", said), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("no per-user data folder", said + line.size()), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(BadInput, ASecondGameOnADataDirPlaysWithoutSavingAndSaysSo) {
+    fs::path data = root_ / "data";
+    ASSERT_EQ(game(headless(data.string()), "set-int Kept 1\n").code, 0);
+    // The first game, still running, as far as the second can tell: it holds the dir's lock.
+    int held = ::open((data / "instance.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    Outcome second = game(headless(data.string()), "expect-int Kept 1\nset-int Kept 2\nframes 2\nexpect-int Kept 2\n");
+    EXPECT_EQ(second.code, 0) << second.out;
+    EXPECT_NE(second.out.find("E 000000 settings: another game is running on " + data.string() +
+                              "; this one plays without saving progress"),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(second.out.find("E 0", second.out.find("without saving progress")), std::string::npos)
+        << "one line says it all: " << second.out;
+    ::close(held);  // the first game ends
+    Outcome after = game(headless(data.string()), "expect-int Kept 1\nset-int Kept 3\n");
+    EXPECT_EQ(after.code, 0) << after.out;
+    EXPECT_EQ(game(headless(data.string()), "expect-int Kept 3\n").code, 0);
+}
+
+TEST_F(BadInput, ABuildIndexTakenTwiceIsReportedOnce) {
+    fs::path assets = scratchAssets();
+    json copy = json::parse(readFile(assets / "scenes" / "1_main_menu.json"));
+    copy["name"] = "AnotherMenu";
+    writeFile(assets / "scenes" / "9_another_menu.json", copy.dump());
+    Outcome r = game({"--assets", assets.string(), "--check-scenes"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    std::string said = "9_another_menu.json: build index 1 is taken by ";
+    size_t first = r.err.find(said);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("build index 1", first + said.size()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("straddle: 1 scene error(s)"), std::string::npos) << r.err;
 }
 
 TEST_F(BadInput, SceneNumbersMayCarryLeadingZeros) {

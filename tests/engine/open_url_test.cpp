@@ -16,6 +16,7 @@ TEST(OpenUrl, OnlyWellFormedAddressesReachTheOpener) {
     struct Case {
         std::string address;
         bool opened;
+        std::string opens = "";  ///< what the opener gets, when not the address itself
     };
     const std::string longPath = "https://example.org/" + std::string(2048 - 20, 'a');
     const Case cases[] = {
@@ -30,6 +31,13 @@ TEST(OpenUrl, OnlyWellFormedAddressesReachTheOpener) {
         {"market://details?id=org.example.game", true},
         {"market://details?id=", true},  // no bundle id yet: the bare store page
         {"market://search?q=pub:Example", true},
+        {"market://dev?id=5700313618786177705", true},  // a developer's page: "more games"
+        {"market://dev?id=1", true},
+        // Schemes are case-insensitive; the opener gets them in lower case.
+        {"HTTPS://example.org/more", true, "https://example.org/more"},
+        {"Http://Example.org/Path", true, "http://Example.org/Path"},
+        {"MARKET://details?id=org.example.game", true, "market://details?id=org.example.game"},
+        {"mArKeT://dev?id=57", true, "market://dev?id=57"},
         {longPath, true},  // exactly 2,048 bytes
         // Not well formed, or not ours to open.
         {"", false},
@@ -43,8 +51,17 @@ TEST(OpenUrl, OnlyWellFormedAddressesReachTheOpener) {
         {"HTTPS//example.org", false},
         {"ftp://example.org/x", false},
         {"market://", false},
-        {"market://dev?id=1", false},
         {"market://details", false},
+        {"market://dev", false},
+        {"market://dev?q=1", false},
+        {"market://developer?id=Example", false},
+        {"market://dev?id=1 2", false},
+        {"HTTPS:example.org", false},
+        {"HTTP:javascript:alert(1)", false},
+        {"FILE:///etc/passwd", false},
+        {"JavaScript:alert(1)", false},
+        {"HTTPS://", false},
+        {"HTTPS://user@example.org/", false},
         {"https://user:secret@example.org/", false},
         {"https://example.org@elsewhere.example/", false},
         {"https://example.org:0/", false},
@@ -82,7 +99,8 @@ TEST(OpenUrl, OnlyWellFormedAddressesReachTheOpener) {
         LogSink::get().forget();
         App::openUrl(c.address);
         EXPECT_EQ(openableAddress(c.address), c.opened);
-        EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.address} : std::vector<std::string>{});
+        std::string opens = c.opens.empty() ? c.address : c.opens;
+        EXPECT_EQ(opened, c.opened ? std::vector<std::string>{opens} : std::vector<std::string>{});
         EXPECT_EQ(LogSink::get().errorCount(), c.opened ? 0 : 1);
         if (!c.opened && c.address.size() < 4000) {
             EXPECT_TRUE(LogSink::get().seen("open-url refused: " + c.address));

@@ -288,8 +288,42 @@ TEST_F(SceneFiles, CheckAllCoversEveryPrefabAndTheBuildTable) {
     assets_.file("scenes/two.json", R"({"name": "Two", "buildIndex": 0, "objects": []})");
     assets_.file("prefabs/bad.json", R"({"name": "bad", "root": {"id": "r", "components": [{"type": "Nope"}]}})");
     auto errors = SceneLoader(assets_.path().string()).checkAll();
-    EXPECT_TRUE(mentions(errors, "build index 0 used twice"));
+    EXPECT_TRUE(mentions(errors, "two.json: build index 0 is taken by "));
     EXPECT_TRUE(mentions(errors, "bad.json: object r: unknown component type Nope"));
+}
+
+TEST_F(SceneFiles, APrefabThatFailsHalfWayLeavesNothingInTheScene) {
+    struct Case {
+        const char* what;
+        std::string root;  ///< the prefab's root object
+    };
+    const Case cases[] = {
+        {"a reference that resolves to nothing (found after every object is built)",
+         R"({"id": "r", "children": [{"id": "a"}, {"id": "b", "components": [{"type": "Linker", "other": "#nobody"}]}]})"},
+        {"an unknown component on the last child",
+         R"({"id": "r", "children": [{"id": "a", "children": [{"id": "deep"}]}, {"id": "b", "components": [{"type": "Nope"}]}]})"},
+        {"a prefab inside it that is missing",
+         R"({"id": "r", "children": [{"id": "a"}, {"id": "b", "prefab": "no_such_prefab"}]})"},
+        {"a parent named that is not there", R"({"id": "r", "children": [{"id": "a"}, {"id": "b", "parent": "#gone"}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        assets_.file("prefabs/half.json", std::string(R"({"name": "half", "root": )") + c.root + "}");
+        Scene scene("S", 0);
+        GameObject* holder = scene.add(std::make_unique<GameObject>("Holder", &scene));
+        std::vector<std::string> errors;
+        EXPECT_EQ(SceneLoader(assets_.path().string()).instantiate("half", scene, holder, errors), nullptr);
+        EXPECT_FALSE(errors.empty());
+        EXPECT_EQ(scene.objects().size(), 1u);
+        EXPECT_TRUE(holder->children().empty());
+    }
+    // A sound prefab still builds whole under its parent.
+    Scene scene("S", 0);
+    GameObject* holder = scene.add(std::make_unique<GameObject>("Holder", &scene));
+    std::vector<std::string> errors;
+    EXPECT_NE(SceneLoader(assets_.path().string()).instantiate("crate", scene, holder, errors), nullptr);
+    EXPECT_EQ(scene.objects().size(), 3u);
+    EXPECT_EQ(holder->children().size(), 1u);
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ TEST(ScriptParser, ReportsEveryBadLine) {
         {"expect-position car 1 2 3 -1", "tolerance of 0 or more"},
         {"log-position", "log-position takes 1 arguments, found 0"},
         {"touch-down 10 20 12", "finger number from 0 to 9"},
+        {"display 2532 1170 480", "display takes 4 to 8 arguments, found 3"},
+        {"display 2532 1170 480 touch 1 2", "display takes W H DPI touch|mouse"},
+        {"display 20 1170 480 touch", "W and H from 64 to 8192"},
+        {"display 2532 wide 480 touch", "W and H from 64 to 8192"},
+        {"display 2532 1170 0 touch", "DPI above 0"},
+        {"display 2532 1170 480 pen", "touch or mouse, found pen"},
+        {"display 2532 1170 480 touch 10 -1 0 0", "insets of 0 or more"},
+        {"display 2532 1170 480 touch 700 0 700 0", "less than half the screen"},
+        {"expect-layout-fits menu nine", "size in millimetres"},
     };
     std::string text;
     for (auto& c : cases) text += c.line + "\n";

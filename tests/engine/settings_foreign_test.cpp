@@ -90,6 +90,7 @@ TEST(SettingsForeign, ALayoutThatIsNotOursIsMovedAsideAndAFreshStoreSaves) {
         {
             SettingsStore store(dir.path().string());
             EXPECT_TRUE(store.persistent());
+            EXPECT_TRUE(store.startedAfresh());
             EXPECT_FALSE(Settings::has("Cash"));
             Settings::setInt("level_numberUnlock", 4);
         }
@@ -102,6 +103,7 @@ TEST(SettingsForeign, ALayoutThatIsNotOursIsMovedAsideAndAFreshStoreSaves) {
         LogSink::get().forget();
         SettingsStore again(dir.path().string());
         EXPECT_EQ(Settings::getInt("level_numberUnlock"), 4);  // the fresh store saves
+        EXPECT_FALSE(again.startedAfresh());
         EXPECT_EQ(LogSink::get().errorCount(), 0);
         EXPECT_EQ(movedAside(dir).size(), 1u);
     }
@@ -123,6 +125,7 @@ TEST(SettingsForeign, RowsThatCannotBeReadAreSkippedWithAnErrorLineAndKept) {
     {
         SettingsStore store(dir.path().string());
         EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.startedAfresh());  // what could be read was kept
         EXPECT_EQ(Settings::getInt("Cash"), 250);
         EXPECT_FLOAT_EQ(Settings::getFloat("volume"), 0.5f);
         EXPECT_EQ(Settings::getString("name"), "Ann");

@@ -23,6 +23,7 @@ TEST(SettingsStore, ValuesSurviveReopeningAndKeepTheirKind) {
     TempDir dir;
     {
         SettingsStore store(dir.path().string());
+        EXPECT_FALSE(store.startedAfresh());  // a first launch is no reset to tell of
         Settings::setInt("level_numberUnlock", 27);
         Settings::setFloat("volume", 0.25f);
         Settings::setString("PrivacyPolicy", "https://example.invalid/p?a=1&b='x'");
@@ -91,6 +92,7 @@ TEST(SettingsStore, ADamagedDatabaseIsMovedAsideAndTheGameGoesOnWithDefaults) {
         EXPECT_EQ(Settings::getInt("level_numberUnlock"), 0);
         Settings::setInt("level_numberUnlock", 2);
         EXPECT_TRUE(store.persistent());
+        EXPECT_TRUE(store.startedAfresh());
     }
     EXPECT_GE(LogSink::get().errorCount(), 1);
     int aside = 0;
@@ -102,6 +104,7 @@ TEST(SettingsStore, ADamagedDatabaseIsMovedAsideAndTheGameGoesOnWithDefaults) {
     EXPECT_EQ(aside, 1);
     SettingsStore again(dir.path().string());
     EXPECT_EQ(Settings::getInt("level_numberUnlock"), 2);
+    EXPECT_FALSE(again.startedAfresh());  // told once: the fresh store is sound
 }
 
 TEST(SettingsStore, AReadOnlyDataDirKeepsProgressInMemory) {

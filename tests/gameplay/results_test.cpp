@@ -23,6 +23,14 @@ TEST(Results, StarsAndTimesReadAsThePlayerSeesThem) {
     EXPECT_EQ(MissionResult::clock(65), "1:05");
     EXPECT_EQ(MissionResult::clock(120), "2:00");
     EXPECT_EQ(MissionResult::clock(-3), "0:00");
+    struct Case { int taken, left, previous; bool newBest; const char* line; };
+    const Case cases[] = {
+        {41, 79, 0, true, "Time taken 0:41  \xC2\xB7  time left 1:19  \xC2\xB7  a new best"},
+        {50, 70, 41, false, "Time taken 0:50  \xC2\xB7  time left 1:10  \xC2\xB7  best 0:41"},
+        {24, 96, 0, false, "Time taken 0:24  \xC2\xB7  time left 1:36"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MissionResult::timesLine(c.taken, c.left, c.previous, c.newBest), c.line) << c.taken;
 }
 
 TEST(Results, EveryLevelHasTheTimeLimitItsCountdownStartsFrom) {

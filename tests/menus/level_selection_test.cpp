@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/LevelSelection_A22.h"
+#include "menus/LevelTileResults.h"
 #include "menus/MissionOneSelection_A22.h"
 #include "menus/menu_fixture.h"
 #include "platform/ui.h"
@@ -255,6 +256,13 @@ TEST_F(LevelSelection, ForLockBtnRewritesTheChosenLevelAndLogsIt) {
     screen().ForLockBtn();
     EXPECT_EQ(Settings::getInt(keys::kLevelNumber), 4);
     EXPECT_TRUE(logged("select level=4"));
+}
+
+TEST(LevelTileResults, TheNextLevelIsMarkedOnlyAfterAWinOfTheOneBefore) {
+    struct Case { int unlock, starsBefore, marked; };
+    const Case cases[] = {{0, 0, -1}, {1, 3, 1}, {1, 0, -1}, {5, 2, 5}, {13, 1, 13}, {14, 3, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelTileResults::nextAfterWin(c.unlock, c.starsBefore), c.marked) << c.unlock << " " << c.starsBefore;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/audio_device.h"
 #include "platform/audio.h"
+#include "platform/ui.h"
 #include "support/runtime_fixture.h"
 
 namespace straddle {
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         loadObjects(R"([
           {"id": "s", "name": "Speaker", "components": [{"type": "AudioSource", "clip": "click"}]},
-          {"id": "e", "name": "Engine", "components": [{"type": "AudioSource", "clip": "engine", "loop": true,
+          {"id": "e", "name": "Engine", "components": [{"type": "AudioSource", "clip": "ambient_city", "loop": true,
                                                         "playOnCreate": true}]},
           {"id": "m", "name": "Muted", "components": [{"type": "AudioSource", "clip": "horn", "enabled": false}]}])");
     }
@@ -22,10 +23,17 @@ protected:
 };
 
 TEST_F(Audio, TheShippedClipsAreShortWavFiles) {
-    for (const char* clip : {"click", "fail", "checkpoint", "horn", "ramp", "engine"}) {
+    for (const char* clip : {"click", "fail", "checkpoint", "horn", "ramp", "button", "crunch"}) {
         double s = audio::clipSeconds(testing::sourceAssets(), clip);
         EXPECT_GT(s, 0.02) << clip;
         EXPECT_LT(s, 2.0) << clip;
+    }
+    // the music and the ambient beds are short loops: a few bars, a few seconds of wind or surf
+    for (const char* loop : {"music_menu", "music_city", "music_hills", "music_harbour", "ambient_city",
+                             "ambient_hills", "ambient_harbour"}) {
+        double s = audio::clipSeconds(testing::sourceAssets(), loop);
+        EXPECT_GT(s, 4.0) << loop;
+        EXPECT_LT(s, 12.0) << loop;
     }
     EXPECT_EQ(audio::clipSeconds(testing::sourceAssets(), "no-such-clip"), 0);
 }
@@ -63,6 +71,20 @@ TEST_F(Audio, ADisabledSourceCountsTheCallButStaysSilent) {
     m.play();
     EXPECT_EQ(m.playCount(), 1);
     EXPECT_FALSE(m.isPlaying());
+}
+
+TEST_F(Audio, AButtonsClickSoundsOnceAClickAndOnlyWhenItCanBeClicked) {
+    loadObjects(R"([
+      {"id": "b", "name": "Loud", "components": [{"type": "Button", "clickSound": "button"}]},
+      {"id": "q", "name": "Quiet", "components": [{"type": "Button"}]},
+      {"id": "d", "name": "Off", "components": [{"type": "Button", "clickSound": "button", "interactable": false}]}])");
+    struct Case { const char* button; int clicks; };
+    for (const Case& c : {Case{"Loud", 1}, Case{"Quiet", 0}, Case{"Off", 0}}) {
+        int before = straddle::Audio::oncePlays();
+        component<Button>(c.button).click();
+        EXPECT_EQ(straddle::Audio::oncePlays() - before, c.clicks) << c.button;
+    }
+    EXPECT_EQ(straddle::Audio::lastOnce().name, "button");
 }
 
 TEST_F(Audio, ClipNamesStayInsideTheAudioFolder) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -74,6 +75,25 @@ TEST(Models, AMissingFileOrNodeIsAnErrorThatNamesIt) {
     EXPECT_NE(error.find("broken"), std::string::npos) << error;
     EXPECT_EQ(render::findModelMesh(sourceAssets(), "cars", "no_such_node", error), nullptr);
     EXPECT_NE(error.find("no_such_node"), std::string::npos) << error;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Models, ATruncatedModelIsToldOnceNotOnceForEachOfItsNodes) {
+    TempDir dir;
+    std::string cars = readBytes(sourceAssets() + "/models/cars.glb");
+    dir.file("models/cut.glb", cars.substr(0, cars.size() / 2));
+    std::vector<std::string> errors;
+    for (const char* node : {"", "body", "wheel", "body"}) {
+        std::string error;
+        EXPECT_EQ(render::findModelMesh(dir.path().string(), "cut", node, error), nullptr) << node;
+        if (!error.empty()) errors.push_back(error);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("model \"cut\""), std::string::npos) << errors[0];
 }
 
 struct Box {

@@ -1,6 +1,8 @@
 // Pixels of tiny scenes drawn by the real renderer: what the main camera sees, what is hidden,
 // the UI above the scene, overlays above the UI, and the window's input paths.
 #include <SDL.h>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/overlays.h"
@@ -115,6 +117,29 @@ TEST_F(Render, TextsAndRadialFillsShow) {
     EXPECT_GT(p.at(185, 135).g, 200);
     EXPECT_LT(p.at(135, 185).g, 40);
     EXPECT_LT(p.at(135, 135).g, 40);
+}
+
+TEST_F(Render, AWordTooWideForItsBoxShrinksInsteadOfBreaking) {
+    // "LOWERING" at 40 px is about 230 px wide; in a 100 px box it once came out "LOWERIN" / "G".
+    loadObjects("[" + std::string(kCamera) + "," + canvas(R"(
+      {"id": "panel", "name": "Panel", "components": [
+        {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        {"type": "UIImage", "color": [0, 0, 0, 1]}]},
+      {"id": "label", "name": "Label", "components": [
+        {"type": "UIRect", "size": [100, 200]},
+        {"type": "UIText", "text": "LOWERING", "fontSize": 40, "bold": true, "color": [1, 1, 1, 1]}]})") + "]");
+    Picture p = shot();
+    int top = 240, bottom = -1, left = 320, right = -1;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (p.at(x, y).r > 128) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, top) << "the text shows";
+    EXPECT_LT(bottom - top, 30) << "one line";
+    EXPECT_LE(right - left, 100) << "inside its box";
+    EXPECT_GT(right - left, 60) << "as wide as the box allows";
 }
 
 TEST_F(Render, CarsStandOnTheirShadows) {

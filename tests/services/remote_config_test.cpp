@@ -2,14 +2,20 @@
 // answer ends as Cached or Default with an error line, and the frame loop never waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "platform/remote_config.h"
@@ -264,6 +270,93 @@ TEST_F(RemoteConfigTest, ASelfSignedHttpsServerIsRefused) {
     EXPECT_EQ(origin, Origin::Default);
     bool certificateComplaint = errorLineContains("certificate") || errorLineContains("SSL");
     EXPECT_TRUE(certificateComplaint);
+}
+
+// ---- the cache ----
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// What lies in the data dir besides the cache: a temporary file left behind would show here.
+std::vector<std::string> othersBesideTheCache(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename() != "remote-config.json") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RemoteConfigTest, TheCacheHoldsTheAnswerAsItCameSoItPassesTheSameChecks) {
+    // 60 KiB as sent; written back from the parsed values every 1e5 would grow to 100000.0,
+    // past the 64 KiB an answer (and so the cache) may have.
+    std::string answer = "{\"AdsOnSetting\": true";
+    for (int k = 0; answer.size() < 60 * 1024; ++k) answer += ",\n  \"k" + std::to_string(k) + "\": 1e5";
+    answer += "}";
+    std::string source = temp_.file("answer.json", answer);
+    ASSERT_EQ(fetchFrom(source), Origin::Remote);
+    EXPECT_EQ(fileText(dataDir() + "/remote-config.json"), answer);
+    LogSink::get().forget();
+    EXPECT_EQ(fetchFrom((temp_.path() / "gone.json").string()), Origin::Cached);
+    EXPECT_FALSE(errorLineContains("cache unusable"));
+    EXPECT_TRUE(AppConfig::getBool("AdsOnSetting"));
+    EXPECT_FLOAT_EQ(AppConfig::getFloat("k0"), 1e5f);
+}
+
+TEST_F(RemoteConfigTest, ALinkPlantedBesideTheCacheIsNeverWrittenThrough) {
+    std::string victim = temp_.file("victim.txt", "the user's own file\n");
+    std::filesystem::create_directories(dataDir());
+    for (const char* name : {"remote-config.json.tmp", "remote-config.json.XXXXXX"})
+        std::filesystem::create_symlink(victim, dataDir() + "/" + name);
+    std::string answer = R"({"AdsOnSetting": true, "MoreApps": "https://example.org/more"})";
+    ASSERT_EQ(fetchFrom(temp_.file("answer.json", answer)), Origin::Remote);
+    EXPECT_EQ(fileText(victim), "the user's own file\n");
+    EXPECT_EQ(fileText(dataDir() + "/remote-config.json"), answer);
+    EXPECT_FALSE(std::filesystem::is_symlink(dataDir() + "/remote-config.json"));
+    EXPECT_EQ(othersBesideTheCache(dataDir()),
+              (std::vector<std::string>{"remote-config.json.XXXXXX", "remote-config.json.tmp"}));
+}
+
+/// Files this process writes may grow to `bytes` and no further: a disk that is full for it.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(RemoteConfigTest, AFullDiskKeepsTheLastGoodCacheWhole) {
+    std::string good = R"({"AdsOnSetting": true, "BannerId": "b-good"})";
+    ASSERT_EQ(fetchFrom(temp_.file("good.json", good)), Origin::Remote);
+    std::string fresh = R"({"AdsOnSetting": false, "BannerId": "b-fresh", "MoreApps": "https://example.org/more"})";
+    std::string freshFile = temp_.file("fresh.json", fresh);
+    LogSink::get().forget();
+    {
+        FullDisk full(16);
+        EXPECT_EQ(fetchFrom(freshFile), Origin::Remote);  // used all the same
+    }
+    EXPECT_EQ(AppConfig::getString("BannerId"), "b-fresh");
+    bool said = false;
+    for (auto& line : LogSink::get().recent())
+        said = said || line.rfind("E remote-config: the answer is used but not kept: cannot write ", 0) == 0;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(fileText(dataDir() + "/remote-config.json"), good);
+    EXPECT_EQ(othersBesideTheCache(dataDir()), std::vector<std::string>{});
+    EXPECT_EQ(fetchFrom((temp_.path() / "gone.json").string()), Origin::Cached);
+    EXPECT_EQ(AppConfig::getString("BannerId"), "b-good");
 }
 
 }  // namespace

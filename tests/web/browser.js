@@ -37,7 +37,21 @@ function requirements() {
 // A phone held sideways: touch, about 844x390 CSS pixels, three device pixels to one.
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
-async function launch(extraArgs = [], mounts = {}) {
+/// A copy of the released site as a deployer would set it up: the same files, and index.html
+/// naming REMOTE as where the remote settings come from. Removed with the returned function.
+function deployedSite(remote) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-site-'));
+  for (const name of fs.readdirSync(site))
+    if (!name.startsWith('index.html')) fs.symlinkSync(path.join(site, name), path.join(dir, name));
+  const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const edited = page.replace(/(<meta name="straddle-remote-settings" content=")[^"]*"/, `$1${remote}"`);
+  if (edited === page && !page.includes(`content="${remote}"`)) throw new Error('index.html has no straddle-remote-settings line');
+  fs.writeFileSync(path.join(dir, 'index.html'), edited);
+  return { dir, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+}
+
+/// A browser with a fresh profile and a server of the web build (or of `root`, a copy of it).
+async function launch(extraArgs = [], mounts = {}, { root = site } = {}) {
   const { puppeteer, chromium } = requirements();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -49,11 +63,11 @@ async function launch(extraArgs = [], mounts = {}) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
     protocolTimeout: 600000 });
-  const server = await serve(site, { port: 0, mounts: { '/scenarios': path.join(repo, 'tests/scenarios'),
+  const server = await serve(root, { port: 0, mounts: { '/scenarios': path.join(repo, 'tests/scenarios'),
                                                       '/web-fixtures': path.join(__dirname, 'fixtures'), ...mounts } });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
-    browser, base,
+    browser, base, server,
     async close() {
       await browser.close();
       server.close();
@@ -62,9 +76,11 @@ async function launch(extraArgs = [], mounts = {}) {
   };
 }
 
-/// Opens the page in a phone-sized tab and records its console lines.
-async function openPage(session, query, { profile = phone } = {}) {
-  const page = await session.browser.newPage();
+/// Opens the page in a phone-sized tab (of `context`, a browser context: another profile) and
+/// records its console lines; `before(page)` runs before the page is loaded (network emulation).
+async function openPage(session, query, { profile = phone, before, context = session.browser } = {}) {
+  const page = await context.newPage();
+  if (before) await before(page);
   await page.emulate({ viewport: profile, userAgent:
     'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36' });
   const lines = [];
@@ -86,6 +102,27 @@ async function exitCode(page, lines, timeoutMs = 600000) {
   }
 }
 
+/// Waits until the game has ended and its saved settings are written to IndexedDB; the exit code.
+async function savedAndDone(page) {
+  await page.waitForFunction(() => window.straddle && window.straddle.exitCode !== null &&
+                             !window.straddle.syncing && window.straddle.syncs > 0, { timeout: 60000 });
+  return page.evaluate(() => window.straddle.exitCode);
+}
+
+/// The console line of the page's notice that the saved progress was reset (web/page/notice.js).
+const resetNotice = 'straddle notice: Saved progress could not be read and was reset.';
+
+/// A list of named checks, each printed as it is made: check(what, ok, detail), then failed().
+function checks() {
+  const failures = [];
+  const check = (what, ok, detail = '') => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
+    if (!ok) failures.push(what);
+    return ok;
+  };
+  return { check, failed: () => failures.length > 0 };
+}
+
 /// The log lines of the game (I/E, frame, message), as the native build writes them to stdout.
 function logLines(lines) {
   return lines.filter(l => /^[IE] \d{6,} /.test(l));
@@ -97,4 +134,4 @@ function artefactDir(name) {
   return dir;
 }
 
-module.exports = { launch, openPage, exitCode, logLines, artefactDir, phone, repo, site, skip, SKIP };
+module.exports = { launch, deployedSite, openPage, exitCode, savedAndDone, resetNotice, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };

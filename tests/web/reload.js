@@ -1,18 +1,14 @@
 // Saved progress outlives the page: level 0 won (which unlocks level 1), then the tab closed
 // and a new one opened, then that one reloaded; level 1 is unlocked each time. A fresh browser
 // profile, which has no saved settings, fails the same check, so the check means something.
-// A damaged store in IndexedDB is moved aside as on the desktop, and the new one keeps values.
+// A damaged store in IndexedDB is moved aside as on the desktop, and the new one keeps values;
+// the player is told once that the saved progress was reset.
 'use strict';
 const web = require('./browser.js');
+const { savedAndDone, resetNotice } = web;
 
 const win = 'headless=1&script=scenarios/level_00.txt';
 const check = 'headless=1&script=web-fixtures/level_1_unlocked.txt';
-
-async function savedAndDone(page) {
-  await page.waitForFunction(() => window.straddle && window.straddle.exitCode !== null &&
-                             !window.straddle.syncing && window.straddle.syncs > 0, { timeout: 60000 });
-  return page.evaluate(() => window.straddle.exitCode);
-}
 
 async function main() {
   const session = await web.launch();
@@ -58,8 +54,13 @@ async function main() {
     const kept = await tab.evaluate(() => FS.readdir('/data').filter(f => f.startsWith('settings.db.damaged-')).length);
     console.log(`damaged store moved aside: ${movedLine ? 'logged' : 'NOT logged'}, ${kept} copy kept`);
     if (!movedLine || kept !== 1) failures.push('damaged store moved aside');
+    const notices = () => seen.filter(l => l === resetNotice).length;
+    console.log(`the player is told: ${notices()} notice`);
+    if (notices() !== 1) failures.push('the player is told of the reset');
     await tab.goto(session.base + 'index.html?headless=1&script=web-fixtures/read-probe.txt', { waitUntil: 'load' });
     expect('the new store keeps what was written', await savedAndDone(tab), 0);
+    console.log(`told once: ${notices()} notice in all`);
+    if (notices() !== 1) failures.push('the player is told once');
     await damaged.close();
   } finally {
     await session.close();

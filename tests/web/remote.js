@@ -1,7 +1,12 @@
 // Remote settings in the browser: through the page's fetch, with the desktop's checks, cache and
-// origins. A good answer is Remote; then one that is not JSON, in the same profile, falls back to
-// the cached good one; a fresh profile with a missing address gets Default.
+// origins. Where they come from is the site's setting (index.html), as a deployer sets it; here
+// it names one answer file the test swaps between runs. A good answer is Remote; then one that
+// is not JSON, in the same profile, falls back to the cached good one; a fresh profile with a
+// missing answer gets Default.
 'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const web = require('./browser.js');
 
 async function run(context, base, query) {
@@ -16,18 +21,22 @@ async function run(context, base, query) {
 }
 
 async function main() {
-  const session = await web.launch();
+  const answers = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-answers-'));
+  const answer = path.join(answers, 'answer.json');
+  const site = web.deployedSite('remote-answer/answer.json');
+  const session = await web.launch([], { '/remote-answer': answers }, { root: site.dir });
   let failed = 0;
   try {
     const profile = session.browser.defaultBrowserContext();
     const cases = [
-      [profile, 'fresh answer: Remote', 'remote=web-fixtures/remote-good.json', 'remote-fresh.txt'],
-      [profile, 'not JSON: Cached', 'remote=web-fixtures/remote-not-json.json', 'remote-cached.txt'],
-      [await session.browser.createBrowserContext(), 'missing, nothing cached: Default',
-        'remote=web-fixtures/no-such-file.json', 'remote-default.txt'],
+      [profile, 'fresh answer: Remote', 'remote-good.json', 'remote-fresh.txt'],
+      [profile, 'not JSON: Cached', 'remote-not-json.json', 'remote-cached.txt'],
+      [await session.browser.createBrowserContext(), 'missing, nothing cached: Default', null, 'remote-default.txt'],
     ];
-    for (const [context, what, remote, script] of cases) {
-      const { code, lines } = await run(context, session.base, `headless=1&${remote}&script=web-fixtures/${script}`);
+    for (const [context, what, fixture, script] of cases) {
+      fs.rmSync(answer, { force: true });
+      if (fixture) fs.copyFileSync(path.join(__dirname, 'fixtures', fixture), answer);
+      const { code, lines } = await run(context, session.base, `headless=1&script=web-fixtures/${script}`);
       console.log(`${code === 0 ? 'ok  ' : 'FAIL'} ${what}`);
       if (code !== 0) {
         failed++;
@@ -36,6 +45,8 @@ async function main() {
     }
   } finally {
     await session.close();
+    site.remove();
+    fs.rmSync(answers, { recursive: true, force: true });
   }
   process.exit(failed ? 1 : 0);
 }

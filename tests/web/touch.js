@@ -5,62 +5,23 @@
 'use strict';
 const path = require('path');
 const web = require('./browser.js');
+const { player } = require('./player.js');
 
-const failures = [];
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { check, failed } = web.checks();
 
 async function main() {
   const session = await web.launch();
   const shots = web.artefactDir('touch');
   try {
     const { page, lines } = await web.openPage(session, '');
-    const cdp = await page.createCDPSession();
+    const { object, scale, waitFor, visibleButton, centre, touch, gameSeconds, tap: tapButton } = await player(page);
     let shotNumber = 0;
     const shot = async name => {
       const file = path.join(shots, `${String(++shotNumber).padStart(2, '0')}-${name}.png`);
       await page.screenshot({ path: file });
       console.log(`screenshot ${file}`);
     };
-    const object = name => page.evaluate(n => JSON.parse(Module.ccall('straddle_object', 'string', ['string'], [n])), name);
-    // Canvas pixels to the page's CSS pixels, where touches land.
-    const scale = () => page.evaluate(() => { const c = document.getElementById('canvas'); return c.clientWidth / c.width; });
-    const waitFor = async (what, test, timeoutMs = 120000) => {
-      const started = Date.now();
-      for (;;) {
-        const value = await test();
-        if (value) return value;
-        if (Date.now() - started > timeoutMs) throw new Error(`gave up waiting for ${what}`);
-        await new Promise(r => setTimeout(r, 100));
-      }
-    };
-    const visibleButton = async name => {
-      const o = await object(name);
-      return o && o.button && o.interactable && o.width > 0 && o.height > 0 ? o : null;
-    };
-    const centre = async o => {
-      const s = await scale();
-      return { x: (o.x + o.width / 2) * s, y: (o.y + o.height / 2) * s };
-    };
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1, radiusX: 8, radiusY: 8, force: 1 })) });
-    const gameSeconds = async s => { // a few frames at whatever speed the renderer manages
-      const until = (await page.evaluate(() => window.straddle.frames)) + Math.ceil(s * 60);
-      await waitFor(`${s} s of frames`, async () => (await page.evaluate(() => window.straddle.frames)) >= until, 300000);
-    };
-    const tap = async (name, shotName) => {
-      const o = await waitFor(`button ${name}`, () => visibleButton(name));
-      if (shotName) await shot(shotName);
-      const p = await centre(o);
-      await touch('touchStart', [p]);
-      await gameSeconds(0.1);
-      await touch('touchEnd', []);
-      await gameSeconds(0.1);
-      console.log(`tapped ${name} at ${p.x.toFixed(0)},${p.y.toFixed(0)} CSS px`);
-    };
+    const tap = (name, shotName) => tapButton(name, shotName && (() => shot(shotName)));
 
     await page.waitForFunction(() => window.straddle.firstFrameMs !== null, { timeout: 60000 });
     const ratio = await page.evaluate(() => {
@@ -125,7 +86,7 @@ async function main() {
   } finally {
     await session.close();
   }
-  process.exit(failures.length ? 1 : 0);
+  process.exit(failed() ? 1 : 0);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

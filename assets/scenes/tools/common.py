@@ -12,7 +12,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 # Palette (linear-ish 0..1): bright flat colours that read well on a phone.
 WHITE = [1, 1, 1, 1]
 INK = [0.08, 0.1, 0.14, 1]
-PANEL = [0.1, 0.13, 0.2, 0.98]  # near opaque: buttons under a dialog must not show through
+PANEL = [0.1, 0.13, 0.2, 1]  # opaque: even 2% let a white title under a dialog show through
 DIM = [0, 0, 0, 0.55]
 GREEN = [0.2, 0.72, 0.35, 1]
 ORANGE = [0.98, 0.6, 0.12, 1]
@@ -96,6 +96,41 @@ def canvas(id_, name, children, sort=0, active=None, portrait=None):
     return obj(id_, name, active=active, comps=[c], children=children)
 
 
+# What a fingertip (9 mm) takes in reference pixels on the most cramped phones we lay out for
+# (360x800 CSS pixels): sideways, and upright on a menu canvas and on a driving one (which grows
+# by PORTRAIT_DRIVING). A phone arrangement makes its buttons at least that large.
+FINGER_LANDSCAPE = 172
+FINGER_PORTRAIT_MENU = 305
+FINGER_PORTRAIT_DRIVING = 192
+
+
+def rect_of(o):
+    """The UIRect component of an object."""
+    return next(c for c in o["components"] if c["type"] == "UIRect")
+
+
+def on_phone(o, landscape=None, portrait=None):
+    """Gives `o` its arrangement on a phone, held sideways and upright: each a (position, size)
+    pair of reference pixels, or None to keep the usual one (UIRect phone fields)."""
+    r = rect_of(o)
+    if landscape:
+        r.update(phoneLandscape=True, phoneLandscapePosition=list(landscape[0]), phoneLandscapeSize=list(landscape[1]))
+    if portrait:
+        r.update(phonePortrait=True, phonePortraitPosition=list(portrait[0]), phonePortraitSize=list(portrait[1]))
+    return o
+
+
+def find(tree, id_):
+    """The object of this id in a list or tree of objects."""
+    for o in tree if isinstance(tree, list) else [tree]:
+        if o.get("id") == id_:
+            return o
+        hit = find(o.get("children", []), id_)
+        if hit:
+            return hit
+    return None
+
+
 # The driving screen and its dialogs are at most 1200 reference pixels wide, so on a phone held
 # upright they may grow this much and still fit; the thumbs' buttons then stay finger-sized.
 PORTRAIT_DRIVING = 1.6
@@ -153,11 +188,45 @@ def button(id_, text, *, name=None, anchor=(0.5, 0.5), pos=(0, 0), size=(380, 12
 
 
 def backdrop(id_, color=DIM):
-    """A full-screen dimmer that also swallows touches meant for what lies below."""
-    return panel(id_, id_, stretch=((0, 0), (1, 1)), size=(0, 0), color=color)
+    """A full-screen dimmer that also swallows touches meant for what lies below; it reaches
+    under a notch too."""
+    o = panel(id_, id_, stretch=((0, 0), (1, 1)), size=(0, 0), color=color)
+    o["components"][0]["bleed"] = True
+    return o
+
+
+# Operations that play the button sound themselves; every other button clicks by its own
+# `clickSound`, so that each button sounds once (I AGREE, PLAY, GOT IT and START were silent).
+SOUNDING_OPERATIONS = {
+    "PanelsHandler_A22": {"Btn_Resume", "cross", "Nitrocross", "Btn_Restart", "Btn_RestartTUP", "Btn_Next",
+                          "Btn_Main"},
+    "MainMenu_A22": {"PrivacyPolicy", "MoreApps", "FeedBack", "Exit", "ButtonYes", "ButtonNo"},
+    "LevelSelection_A22": {"LevelSelect", "LevelSelectForLockbtn", "ChangeScene", "OnBtnBack"},
+    "MissionOneSelection_A22": {"OnBtnLevel1", "OnBtnLevel3", "OnBtnLevel4", "OnBtnBack"},
+    "GameOptions": {"open", "close", "cycleMusic", "cycleEffects", "cycleButtonSize", "toggleSteeringSide",
+                    "toggleCameraDistance"},
+}
+CLICK_SOUND = "button"
+
+
+def sound_buttons(objects):
+    """Gives every clicked button that no operation of its sounds for a click sound. Held
+    buttons (the pedals and the steering, which have no click) stay silent."""
+    def sounds(b):
+        return any(x["operation"] in SOUNDING_OPERATIONS.get(x["component"], ()) for x in b["onClick"])
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] == "Button" and c.get("onClick") and "clickSound" not in c and not sounds(c):
+                c["clickSound"] = CLICK_SOUND
+        for child in o.get("children", []):
+            walk(child)
+    for o in objects:
+        walk(o)
 
 
 def write_scene(filename, name, index, objects):
+    sound_buttons(objects)
     path = os.path.join(ASSETS, "scenes", filename)
     with open(path, "w") as f:
         json.dump({"name": name, "buildIndex": index, "objects": objects}, f, indent=1)
@@ -175,23 +244,38 @@ def write_prefab(filename, name, root):
 
 # ---- the options dialog (main menu and pause) ----
 
-def options_dialog(id_, target, active=False):
+def options_dialog(id_, target, active=False, portrait_finger=FINGER_PORTRAIT_MENU):
     """The options dialog: one row a setting, its value on a button that steps it. `target`
-    carries the GameOptions component that the buttons call and that writes the values."""
+    carries the GameOptions component that the buttons call and that writes the values. On a
+    phone held sideways the rows take two columns; upright, one column of taller rows."""
     rows = [("Music", "cycleMusic"), ("Effects", "cycleEffects"), ("Buttons", "cycleButtonSize"),
             ("Steering", "toggleSteeringSide"), ("Camera", "toggleCameraDistance")]
-    kids = [label(id_ + "_title", "OPTIONS", pos=(0, 330), size=(1000, 110), font=76, bold=True, color=YELLOW)]
+    sideways, upright = FINGER_LANDSCAPE, portrait_finger
+    up_step = upright + 50
+    up_height = 260 + up_step * 6
+    # as drawn the rows leave room for a fingertip of up to 125 reference px (a tablet upright)
+    title = label(id_ + "_title", "OPTIONS", pos=(0, 390), size=(1000, 110), font=76, bold=True, color=YELLOW)
+    kids = [on_phone(title, landscape=((0, 335), (1000, 110)), portrait=((0, up_height / 2 - 110), (1000, 110)))]
     for k, (name, op) in enumerate(rows):
-        y = 215 - k * 112
-        kids.append(label("%s_%s" % (id_, name.lower()), name.upper(), pos=(-230, y), size=(420, 90), font=44,
-                          bold=True, align="Left"))
-        kids.append(button("%s_%sValue" % (id_, name.lower()), "-", name="Option " + name, pos=(250, y),
-                           size=(380, 96), color=BLUE, font=40, radius=24, on_click=[bind(target, "GameOptions", op)]))
-    kids.append(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -345), size=(340, 110), color=GREEN,
-                       font=48, on_click=[bind(target, "GameOptions", "close")]))
+        y = 250 - k * 130
+        column, row = (k // 3, k % 3)
+        x, ly = -450 + 900 * column, 175 - row * 205
+        py = up_height / 2 - 240 - up_step * k - upright / 2
+        kids.append(on_phone(label("%s_%s" % (id_, name.lower()), name.upper(), pos=(-230, y), size=(420, 90),
+                                   font=44, bold=True, align="Left"),
+                             landscape=((x - 230, ly), (420, 90)), portrait=((-230, py), (420, 90))))
+        kids.append(on_phone(button("%s_%sValue" % (id_, name.lower()), "-", name="Option " + name, pos=(250, y),
+                                    size=(380, 96), color=BLUE, font=40, radius=24,
+                                    on_click=[bind(target, "GameOptions", op)]),
+                             landscape=((x + 250, ly), (380, sideways)), portrait=((250, py), (380, upright))))
+    kids.append(on_phone(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -405), size=(340, 110),
+                                color=GREEN, font=48, on_click=[bind(target, "GameOptions", "close")]),
+                         landscape=((450, 175 - 2 * 205), (340, sideways)),
+                         portrait=((0, -up_height / 2 + 60 + upright / 2), (340, upright))))
+    box = panel(id_ + "_box", "OptionsBox", size=(1100, 980), radius=40, children=kids)
+    on_phone(box, landscape=((0, 0), (1860, 860)), portrait=((0, 0), (1100, up_height)))
     dialog = obj(id_, "OptionsDialog", active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
-        backdrop(id_ + "_dim", [0, 0, 0, 0.7]),
-        panel(id_ + "_box", "OptionsBox", size=(1100, 860), radius=40, children=kids)])
+        backdrop(id_ + "_dim", [0, 0, 0, 0.7]), box])
     values = {f: ref("%s_%sValue_label" % (id_, n)) for f, n in
               (("musicValue", "music"), ("effectsValue", "effects"), ("sizeValue", "buttons"),
                ("sideValue", "steering"), ("cameraValue", "camera"))}

@@ -83,15 +83,16 @@ def controls_card(holder="controlsCardHolder"):
                  children=card_lines("controlsDesktopLine", DESKTOP_LINES, top=216, step=48, font=30)),
              obj("controlsTouch", "ControlsTouch", active=False, comps=[rect(pos=(0, 20), size=(900, 520))],
                  children=card_lines("controlsTouchLine", TOUCH_LINES, top=190, step=62, font=36))]
+    # on a phone GOT IT grows to a fingertip, in a taller card
+    ok = on_phone(button("btnControlsOk", "GOT IT", name="Controls OK", pos=(0, -320), size=(360, 120),
+                         on_click=[bind(holder, "ControlsCard", "Close")]),
+                  landscape=((0, -325), (360, FINGER_LANDSCAPE)), portrait=((0, -325), (360, FINGER_PORTRAIT_DRIVING)))
+    box = panel("controlsBox", "ControlsBox", size=(940, 800), radius=40, color=[0.1, 0.13, 0.2, 1], children=[
+        label("controlsTitle", "CONTROLS", pos=(0, 330), size=(900, 100), font=72, bold=True, color=YELLOW),
+        *pages, ok])
+    on_phone(box, landscape=((0, 0), (940, 860)), portrait=((0, 0), (940, 860)))
     return obj("controlsCard", "ControlsCard", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
-               children=[backdrop("controlsDim"),
-                         panel("controlsBox", "ControlsBox", size=(940, 800), radius=40, color=[0.1, 0.13, 0.2, 1],
-                               children=[
-                             label("controlsTitle", "CONTROLS", pos=(0, 330), size=(900, 100), font=72, bold=True,
-                                   color=YELLOW),
-                             *pages,
-                             button("btnControlsOk", "GOT IT", name="Controls OK", pos=(0, -320), size=(360, 120),
-                                    on_click=[bind(holder, "ControlsCard", "Close")])])])
+               children=[backdrop("controlsDim"), box])
 
 
 def controls_card_holder(mission_dialog, holder="controlsCardHolder"):

@@ -5,6 +5,14 @@ from common import *
 
 CAR, TRUCK, SHIP = "The stand-up car", "The loaded truck", "The ship"
 BOTH_CARS = "Park both cars in their bays, one after the other."
+# the strike rule and the time-up line, by vehicle (the ship has no strikes: boats and buoys
+# only push it)
+RULES = {CAR: "Four strikes fail the mission. Strikes reset at each bay.",
+         TRUCK: "Four strikes on parked cars fail the mission.",
+         SHIP: "Bumping the buoys and boats costs only time."}
+TIMES_UP = {CAR: "The clock ran out before the cars were parked.",
+            TRUCK: "The clock ran out before the truck reached its bay.",
+            SHIP: "The clock ran out before the ship was docked."}
 CAR_TIPS = ("STAND UP to pass over parked cars", "SIT DOWN again before you park")
 
 # level: (vehicle, goal, tip on the dialog, the two tip lines on the driving screen)
@@ -46,13 +54,21 @@ def mission_dialog(start_binding, level_names):
              ("missionTip", -25, [0.7, 0.88, 1, 1], 84), ("missionText3", -95, [1, 0.75, 0.7, 1], 56)]
     kids = [label("missionTitle", "MISSION", pos=(0, 235), size=(1040, 110), font=64, bold=True, color=YELLOW)]
     for id_, y, colour, height in lines:
-        text = "Four strikes on parked cars and the mission fails." if id_ == "missionText3" else ""
+        text = ""
         kids.append(label(id_, text, name=id_, pos=(0, y), size=(1040, height), font=29 if height > 56 else 31,
                           color=colour))
-    kids.append(button("btnStart", "START", name="Start", pos=(0, -205), size=(420, 140), font=64,
-                       on_click=start_binding))
+    kids.append(on_phone(button("btnStart", "START", name="Start", pos=(0, -205), size=(420, 140), font=64,
+                                on_click=start_binding),
+                         landscape=((0, -250), (420, FINGER_LANDSCAPE)),
+                         portrait=((0, -250), (420, FINGER_PORTRAIT_DRIVING))))
+    kids.append(on_phone(button("btnMissionBack", "BACK", name="Mission Back", pos=(-385, -205), size=(240, 120),
+                                font=44, color=GREY, on_click=[bind("missionDialog", "MissionBrief", "backToLevels")]),
+                         landscape=((-390, -250), (240, FINGER_LANDSCAPE)),
+                         portrait=((-390, -250), (240, FINGER_PORTRAIT_DRIVING))))
     brief = comp("MissionBrief", title=ref("missionTitle"), vehicleLine=ref("missionVehicle"),
                  goalLine=ref("missionGoal"), timeLine=ref("missionTime"), tipLine=ref("missionTip"),
+                 ruleLine=ref("missionText3"), timesUpLine=ref("timesupDialog_line0"),
+                 rules=[RULES[b[0]] for b in BRIEFS], timesUp=[TIMES_UP[b[0]] for b in BRIEFS],
                  hudTip=ref("tipLeftText"), hudTipSecond=ref("tipRightText"), names=list(level_names),
                  vehicles=["Vehicle: " + b[0].lower() for b in BRIEFS], goals=[b[1] for b in BRIEFS],
                  tips=[b[2] for b in BRIEFS], hudTips=[b[3][0] for b in BRIEFS],
@@ -60,7 +76,8 @@ def mission_dialog(start_binding, level_names):
     return obj("missionDialog", "MissionDialog", active=False,
                comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)), brief], children=[
                    backdrop("missionDim", [0, 0, 0, 0.45]),
-                   panel("missionBox", "MissionBox", pos=(0, -20), size=(1100, 640), radius=40, children=kids)])
+                   on_phone(panel("missionBox", "MissionBox", pos=(0, -20), size=(1100, 640), radius=40, children=kids),
+                            landscape=((0, -50), (1100, 710)), portrait=((0, -50), (1100, 710)))])
 
 
 def hud_tips():
@@ -68,10 +85,12 @@ def hud_tips():
     below, of the road, its gates and barriers in the middle, and of the key legend on the left.
     Each is a band so that it reads over a bright wall or sky."""
     def tip(id_, name, text, y):
-        return panel(id_, name, anchor=(1, 1), pivot=(1, 1), pos=(-30, y), size=(560, 50),
-                     color=[0.05, 0.07, 0.12, 0.6], radius=18, raycast=False, children=[
-                         label(id_ + "Text", text, pos=(14, 0), size=(532, 48), font=27, align="Left",
-                               color=[1, 1, 1, 0.95])])
+        # on a phone the pause button grows to a fingertip: the tips step down below it
+        return on_phone(panel(id_, name, anchor=(1, 1), pivot=(1, 1), pos=(-30, y), size=(560, 50),
+                              color=[0.05, 0.07, 0.12, 0.6], radius=18, raycast=False, children=[
+                                  label(id_ + "Text", text, pos=(14, 0), size=(532, 48), font=27, align="Left",
+                                        color=[1, 1, 1, 0.95])]),
+                        landscape=((-30, y - 70), (560, 50)), portrait=((-30, y - 90), (560, 50)))
     return [tip("tipLeft", "TipLeft", CAR_TIPS[0], -150), tip("tipRight", "TipRight", CAR_TIPS[1], -206)]
 
 
@@ -83,12 +102,14 @@ def strike_feedback(camera_id):
     flash = obj("strikeFlash", "StrikeFlash", comps=[
         rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
         comp("StrikeFeedback", edges=[ref(b[0]) for b in bars], counter=ref("hitText"), sameCarNote=ref("sameCarNote"),
+             noteText=ref("sameCarText"),
              camera=ref(camera_id), audio=ref("strikeFlash"), crunch="crunch"),
         comp("AudioSource")], children=[
         *[panel(bid, bid, stretch=st, size=size, pos=pos, color=edge, raycast=False) for bid, st, size, pos in bars],
-        panel("sameCarNote", "SameCarNote", anchor=(1, 1), pivot=(1, 1), pos=(-30, -264), size=(360, 56),
-              color=[0.05, 0.07, 0.12, 0.75], radius=18, raycast=False, children=[
-                  label("sameCarText", "Same car: not counted", size=(350, 50), font=26, color=WHITE)])])
+        on_phone(panel("sameCarNote", "SameCarNote", anchor=(1, 1), pivot=(1, 1), pos=(-30, -264), size=(360, 56),
+                       color=[0.05, 0.07, 0.12, 0.75], radius=18, raycast=False, children=[
+                           label("sameCarText", "Same car: not counted", size=(350, 50), font=26, color=WHITE)]),
+                 landscape=((-30, -334), (360, 56)), portrait=((-30, -354), (360, 56)))])
     return flash
 
 
@@ -101,9 +122,18 @@ def hand_over_note():
                   label("handOverText", "", size=(880, 100), font=50, bold=True, color=GREEN)])])
 
 
+def bay_hint_note():
+    """What a vehicle waiting in a bay still needs (BayHint on each bay writes it): under the
+    timer, between the key legend and the tips, clear of the thumbs' controls below."""
+    return panel("bayHintNote", "BayHintNote", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(700, 100),
+                 radius=30, color=[0.05, 0.07, 0.12, 0.8], raycast=False, active=False, children=[
+                     label("bayHintText", "", name="BayHintText", size=(680, 90), font=46, bold=True,
+                           color=YELLOW)])
+
+
 def elevation_ring(car_id, k):
     """Where the stand-up and sit-down buttons sit, a ring that fills while the body moves."""
-    return panel("elevRing%d" % k, "ElevationRing %d" % k, anchor=(1, 0), pivot=(1, 0), pos=(-420, 250),
+    return panel("elevRing%d" % k, "ElevationRing %d" % k, anchor=(1, 0), pivot=(1, 0), pos=(-420, 300),
                  size=(300, 150), color=[0.05, 0.07, 0.12, 0.7], radius=24, raycast=False, children=[
                      panel("elevRingBack%d" % k, "RingBack", anchor=(0, 0.5), pivot=(0, 0.5), pos=(14, 0),
                            size=(120, 120), image="ring", color=[1, 1, 1, 0.25], raycast=False),
@@ -122,7 +152,7 @@ def elevation_progress(k):
 
 def result_lines():
     """Stars and best time on the success dialog (MissionResult writes them)."""
-    return [label("resultStars", "", name="ResultStars", pos=(0, 100), size=(600, 90), font=80, color=YELLOW),
+    return [label("resultStars", "", name="ResultStars", pos=(0, 100), size=(600, 100), font=80, color=YELLOW),
             label("resultBest", "", name="ResultBest", pos=(0, -50), size=(1000, 60), font=34, color=WHITE)]
 
 
@@ -131,18 +161,13 @@ def result_component(countdown_id):
 
 
 def engine_sound(manager_id):
-    return obj("engineSound", "EngineSound", comps=[comp("EngineSound", idle=ref("engineIdle"),
-                                                         revving=ref("engineRev"), manager=ref(manager_id))],
-               children=[obj("engineIdle", "EngineIdle", comps=[comp("AudioSource", clip="engine", loop=True,
-                                                                      volume=0.35)]),
-                         obj("engineRev", "EngineRev", comps=[comp("AudioSource", clip="engine_rev", loop=True,
-                                                                     volume=0)])])
+    return obj("engineSound", "EngineSound", comps=[comp("EngineSound", manager=ref(manager_id))])
 
 
 def options(camera_id, sized, mirrored):
     """The options dialog of the pause screen and its behaviour, which also applies the saved
     choices when the level opens."""
-    dialog, values = options_dialog("gameOptionsDialog", "gameOptions")
+    dialog, values = options_dialog("gameOptionsDialog", "gameOptions", portrait_finger=FINGER_PORTRAIT_DRIVING)
     holder = obj("gameOptions", "GameOptions", comps=[comp("GameOptions", dialog=ref("gameOptionsDialog"),
                                                            sizedButtons=[ref(o) for o in sized],
                                                            mirrored=[ref(o) for o in mirrored],

@@ -91,6 +91,11 @@ class Level:
         return "L%d_%s%d" % (self.n, what, self.count)
 
 
+
+# each level's setting, for its music and ambient bed (docs/levels.md)
+SETTING = ["city", "city", "city", "harbour", "hills", "hills", "hills", "hills", "hills", "hills", "harbour",
+           "city", "city", "city"]
+
 def fence_runs(s0, s1, cuts):
     """The stretches of [s0, s1] that the cuts (each (a, b)) leave standing."""
     runs, at = [], s0
@@ -230,7 +235,8 @@ def bay(level, prefab, bid, pos, rot, nextprk=None, objcont=None, active=True, n
     if nextprk:
         fields["nextprk"] = ref(nextprk)
     return inst(bid, prefab, name or ("Bay L%d" % level.n), pos=pos, rot=rot, active=active,
-                overrides={"root": {"components": {"Parkingtwoo_A22": fields}}})
+                overrides={"root": {"components": {"Parkingtwoo_A22": fields, "BayHint": {
+                    "note": ref("bayHintNote"), "noteText": ref("bayHintText")}}}})
 
 
 def anchor(aid, pos, rot, up=CAR_Y):
@@ -247,10 +253,10 @@ def elevate_buttons(car_id, k, shown):
             comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))] + feel.elevation_progress(k),
             children=[feel.elevation_ring(car_id, k),
                 button("standUp%d" % k, "STAND UP", name="StandUp %d" % k, anchor=(1, 0), pivot=(1, 0),
-                       pos=(-420, 250), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
+                       pos=(-420, 300), size=(300, 150), color=ORANGE, font=36, icon="stand_up", icon_size=90,
                        on_click=[bind(car_id, "ElevatorScript_A22", "bodyUp")]),
                 button("sitDown%d" % k, "SIT DOWN", name="SitDown %d" % k, anchor=(1, 0), pivot=(1, 0),
-                       pos=(-420, 250), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
+                       pos=(-420, 300), size=(300, 150), color=BLUE, font=36, icon="sit_down", icon_size=90,
                        active=False, on_click=[bind(car_id, "ElevatorScript_A22", "sitDown")]),
             ])])
 
@@ -269,7 +275,9 @@ def closeup_camera(car_id):
 def player_car(car_id, k, name, colour, pos, rot, active, buttons_shown, arrow_mount):
     children = [elevate_buttons(car_id, k, buttons_shown)]
     if arrow_mount:
-        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 4.5, 0],
+        # ahead of the bonnet and over the raised body's roof, under the follow camera's eye; straight
+        # above the car at 4.5 m it sat at the camera's height, a yellow sliver under the timer
+        children.append(obj(car_id + "_arrowMount", "ArrowMount", pos=[0, 3.0, 3.2],
                             comps=[comp("Carposeeee_MG22", carrr=ref("guideArrow"))]))
     if k == 1:
         children += closeup_camera(car_id)
@@ -318,20 +326,26 @@ def game_ui():
         button("btnSkip", "SKIP", name="Skip", anchor=(1, 0), pivot=(1, 0), pos=(-40, 40), size=(240, 110),
                color=GREY, on_click=[bind("opening", "Start_game_A22", "stopstartanim")]),
     ]
-    steer_pad = obj("steerPad", "SteerPad", comps=[rect((0, 0), (40, 40), (440, 200), (0, 0))], children=[
+    # The gaps between the thumbs' buttons leave room for each to grow to a fingertip on a phone,
+    # at the small size of the options too (0.8), upright on a 4-inch phone too.
+    steer_pad = on_phone(obj("steerPad", "SteerPad", comps=[rect((0, 0), (40, 40), (440, 200), (0, 0))], children=[
         button("btnLeft", None, name="Steer Left", anchor=(0, 0), pivot=(0, 0), pos=(0, 0), size=(200, 200),
                color=[0.1, 0.13, 0.2, 0.7], icon="arrow_left", icon_size=130, radius=100,
                on_press=ctl("Controlshorizontal", "OnBtnLeftPress"),
                on_release=ctl("Controlshorizontal", "OnBtnLeftRelease")),
-        button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(240, 0), size=(200, 200),
-               color=[0.1, 0.13, 0.2, 0.7], icon="arrow_right", icon_size=130, radius=100,
-               on_press=ctl("Controlshorizontal", "OnBtnRightPress"),
-               on_release=ctl("Controlshorizontal", "OnBtnRightRelease"))])
+        on_phone(button("btnRight", None, name="Steer Right", anchor=(0, 0), pivot=(0, 0), pos=(260, 0),
+                        size=(200, 200), color=[0.1, 0.13, 0.2, 0.7], icon="arrow_right", icon_size=130, radius=100,
+                        on_press=ctl("Controlshorizontal", "OnBtnRightPress"),
+                        on_release=ctl("Controlshorizontal", "OnBtnRightRelease")),
+                 portrait=((285, 0), (200, 200)))]),
+        # mirrored to the right edge the pad must hold its buttons
+        portrait=((40, 40), (485, 200)))
     pedal_pad = obj("pedalPad", "PedalPad", comps=[rect((1, 0), (-40, 40), (180, 440), (1, 0))], children=[
-        button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(0, 210), size=(180, 230),
-               color=[0.2, 0.7, 0.35, 0.85], icon="arrow_up", icon_size=130, radius=40,
-               on_press=ctl("Controlsvertical", "OnBtnRightPress"),
-               on_release=ctl("Controlsvertical", "OnBtnRightRelease")),
+        on_phone(button("btnGas", None, name="Gas", anchor=(1, 0), pivot=(1, 0), pos=(0, 250), size=(180, 230),
+                        color=[0.2, 0.7, 0.35, 0.85], icon="arrow_up", icon_size=130, radius=40,
+                        on_press=ctl("Controlsvertical", "OnBtnRightPress"),
+                        on_release=ctl("Controlsvertical", "OnBtnRightRelease")),
+                 portrait=((0, 275), (180, 230))),
         button("btnReverse", None, name="Reverse", anchor=(1, 0), pivot=(1, 0), pos=(0, 0), size=(180, 180),
                color=[0.85, 0.25, 0.2, 0.85], icon="arrow_down", icon_size=110, radius=40,
                on_press=ctl("Controlsvertical", "OnBtnLeftPress"),
@@ -367,7 +381,8 @@ def game_ui():
                         panel("parkingFill", "ParkingFill", pos=(0, -40), size=(700, 22), color=GREEN,
                               fill="Horizontal", fill_amount=1, raycast=False)])
     main = canvas("gameCanvas", "GameCanvas", [*hud, controls, parking, feel.strike_feedback("cam"),
-                                               feel.hand_over_note(), mission, directions], sort=0,
+                                               feel.hand_over_note(), feel.bay_hint_note(), mission, directions],
+                  sort=0,
                   portrait=PORTRAIT_DRIVING)
 
     def dialog(id_, name, title, colour, lines, buttons, active=False):
@@ -378,10 +393,15 @@ def game_ui():
         n = len(buttons)
         for k, (bid, text, op, col) in enumerate(buttons):
             x = (k - (n - 1) / 2) * 340
-            kids.append(button(bid, text, name=bid, pos=(x, -170), size=(300, 130), color=col, font=40,
-                               on_click=[bind(P, "PanelsHandler_A22", op)]))
+            # on a phone the row grows to a fingertip: a little lower, in a taller box
+            kids.append(on_phone(button(bid, text, name=bid, pos=(x, -170), size=(300, 130), color=col, font=40,
+                                        on_click=[bind(P, "PanelsHandler_A22", op)]),
+                                 landscape=((x, -200), (300, FINGER_LANDSCAPE)),
+                                 portrait=((x, -205), (300, FINGER_PORTRAIT_DRIVING))))
+        box = on_phone(panel(id_ + "_box", name + " box", size=(1100, 560), radius=40, children=kids),
+                       landscape=((0, 0), (1100, 640)), portrait=((0, 0), (1100, 640)))
         return obj(id_, name, active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
-            backdrop(id_ + "_dim"), panel(id_ + "_box", name + " box", size=(1100, 560), radius=40, children=kids)])
+            backdrop(id_ + "_dim"), box])
 
     restart = lambda bid, op="Btn_Restart": (bid, "RESTART", op, ORANGE)
     menu = lambda bid: (bid, "MENU", "Btn_Main", GREY)
@@ -407,7 +427,10 @@ def game_ui():
         # The overlay stays up while a paused game waits for its advert, so it must neither hide
         # nor block the pause dialog's buttons: a small strip at the bottom, clear of the timer
         # and of the pause title, that lets touches by.
-        obj("loadingOverlay", "LoadingOverlay", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))],
+        obj("loadingOverlay", "LoadingOverlay", active=False, comps=[
+            rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
+            comp("LoadingBadge", strip=ref("loadingStrip"), shownWith=ref("pausedDialog"),
+                 hiddenWith=[ref("gameOptionsDialog"), ref("controlsCard")])],
             children=[panel("loadingStrip", "LoadingStrip", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 40),
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
@@ -420,6 +443,7 @@ def game_ui():
     pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(175, -30),
                                         size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("gameOptions", "GameOptions", "open")]))
+    pause_on_phone(pause_box)
     # the success dialog also shows the time taken, the stars and the best time
     succ = dialogs["children"][3]
     succ_box = succ["children"][1]
@@ -433,6 +457,24 @@ def game_ui():
                                              for b in ("standUp", "sitDown", "elevRing")])
     dialogs["children"].append(options_dialog)
     return [main, dialogs, options_holder]
+
+
+def pause_on_phone(box):
+    """On a phone the pause dialog's two rows of buttons grow to a fingertip: the rows move
+    apart, title and line above them, in a box that holds just that."""
+    for finger, which in ((FINGER_LANDSCAPE, "landscape"), (FINGER_PORTRAIT_DRIVING, "portrait")):
+        top, bottom = finger + 240, -(finger + 20) - 40  # around the gap between the two rows
+        middle = (top + bottom) / 2
+        places = {"pausedDialog_title": (0, top - 90), "pausedDialog_line0": (0, top - 200),
+                  "BtnControlsPaused": (-175, finger / 2 + 10), "BtnOptionsPaused": (175, finger / 2 + 10),
+                  "BtnResume": (-340, -finger / 2 - 20), "BtnRestartPaused": (0, -finger / 2 - 20),
+                  "BtnMenuPaused": (340, -finger / 2 - 20)}
+        for id_, (x, y) in places.items():
+            o = find(box, id_)
+            size = rect_of(o)["size"]
+            size = (size[0], finger) if "Btn" in id_ else tuple(size)
+            on_phone(o, **{which: ((x, y - middle), size)})
+        on_phone(box, **{which: ((0, -20), (1100, top - bottom))})
 
 
 # ---------------------------------------------------------------- levels
@@ -1151,7 +1193,12 @@ def build():
 
     camera = obj("cam", "Main Camera", tag="MainCamera", pos=[p1[0], 6, p1[2] - 12], rot=[18, 0, 0], comps=[
         comp("Camera", fieldOfView=60, clearColor=[0.55, 0.75, 0.95, 1], depth=0),
-        comp("AudioSource", clip="music", loop=True, volume=0.6, music=True),
+        # the dialogs' and the failure's sounds: effects (the level's music plays from its own
+        # source below, so that the failure's clip does not take the music's place)
+        comp("AudioSource"),
+        comp("LevelSoundtrack", music=ref("musicSource"), ambient=ref("ambientSource"),
+             musicClips=["music_" + SETTING[n] for n in range(14)],
+             ambientClips=["ambient_" + SETTING[n] for n in range(14)]),
         mission,
         comp("PanelsHandler_A22", paused=ref("pausedDialog"), timesup=ref("timesupDialog"),
              failed=ref("failedDialog"), success=ref("successDialog"), gameover=ref("gameoverDialog"),
@@ -1164,6 +1211,8 @@ def build():
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
         comp("CameraController", mode="SmoothFollow", followDistance=9, followHeight=4.5),
     ])
+    camera["children"] = [obj("musicSource", "MusicSource", comps=[comp("AudioSource", volume=0.55, music=True)]),
+                          obj("ambientSource", "AmbientSource", comps=[comp("AudioSource", volume=0.45)])]
     finish = [obj("finishCamOuter", "FinishCamRig", active=False, children=[
         obj("finishCam", "FinishCam", pos=[9, 8, -9])])]
     truck_cams = [obj("truckCam1", "TruckCam1", tag="truckCam1", comps=[comp("PositionTween", enabled=False)]),

@@ -5,6 +5,12 @@ from controls import focus_layer
 BUTTON_SOUND = "button"
 
 
+def menu_music():
+    """The menu theme, from the top on each menu screen."""
+    return [obj("menuMusic", "MenuMusic", comps=[comp("AudioSource", clip="music_menu", loop=True, volume=0.55,
+                                                      music=True, playOnCreate=True)])]
+
+
 def menu_camera(clear=(0.42, 0.66, 0.92, 1)):
     return [obj("menuCamera", "Main Camera", tag="MainCamera", pos=[0, 2.2, -7.5], rot=[10, 0, 0],
                 comps=[comp("Camera", fieldOfView=50, clearColor=list(clear))]),
@@ -51,14 +57,15 @@ def main_menu():
     ui = canvas("menuCanvas", "MenuCanvas", [
         panel("menuBand", "TitleBand", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(1300, 220),
               color=[0.08, 0.1, 0.18, 0.8], radius=40, children=[
-                  label("menuTitle", "STRADDLE", pos=(0, 22), size=(1200, 150), font=130, bold=True, color=YELLOW),
+                  label("menuTitle", "STRADDLE", pos=(0, 22), size=(1200, 160), font=130, bold=True, color=YELLOW),
                   label("menuTag", "the car that stands up", pos=(0, -72), size=(1200, 60), font=42)]),
         panel("playRing", "PlayRing", pos=(0, -80), size=(330, 330), color=[1, 1, 1, 0], image="ring",
               fill="Radial", fill_amount=1, raycast=False),
         button("btnPlay", "PLAY", name="Play", pos=(0, -80), size=(420, 170), font=80, color=GREEN,
                on_click=click("Play"), radius=60),
         button("btnPrivacy", "PRIVACY", name="Privacy Policy", anchor=(0, 0), pivot=(0, 0), pos=(40, 180),
-               color=BLUE, on_click=click("PrivacyPolicy"), **side),
+               color=BLUE, on_click=click("PrivacyPolicy") + [bind("linkNote", "LinkNote", "explainIfMissing")],
+               **side),
         button("btnMore", "MORE GAMES", name="More Games", anchor=(0, 0), pivot=(0, 0), pos=(40, 40),
                color=BLUE, on_click=click("MoreApps"), **side),
         button("btnRate", "RATE US", name="Rate", anchor=(1, 0), pivot=(1, 0), pos=(-40, 320),
@@ -69,9 +76,10 @@ def main_menu():
                color=RED, on_click=click("Exit"), **side),
         button("btnOptions", "OPTIONS", name="Options", anchor=(0, 0), pivot=(0, 0), pos=(40, 320),
                color=GREY, on_click=[bind("menuOptions", "GameOptions", "open")], **side),
-        panel("miniAdIcon", "MiniAdIcon", anchor=(0, 1), pivot=(0, 1), pos=(40, -300), size=(180, 180),
-              color=[1, 1, 1, 0.9], radius=30, children=[
-                  label("miniAdText", "AD", size=(160, 80), font=48, color=INK, bold=True)]),
+        on_phone(panel("miniAdIcon", "MiniAdIcon", anchor=(0, 1), pivot=(0, 1), pos=(40, -300), size=(180, 180),
+                       color=[1, 1, 1, 0.9], radius=30, children=[
+                           label("miniAdText", "AD", size=(160, 80), font=48, color=INK, bold=True)]),
+                 landscape=((40, -250), (150, 150))),
         obj("exitDialog", "ExitDialog", active=False, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
             backdrop("exitDim"),
             panel("exitBox", "ExitBox", size=(900, 460), radius=40, children=[
@@ -82,6 +90,7 @@ def main_menu():
                        on_click=click("ButtonNo")),
             ])]),
     ])
+    side_columns(ui)
     # The consent panel holds game time until the player agrees; its own picture (a plain one,
     # dimmed) lets the close logic of the mini-ad panel show its button and hide it again.
     consent = canvas("consentCanvas", "ConsentCanvas", sort=20, children=[
@@ -100,11 +109,19 @@ def main_menu():
                     label("consentText2", "Read how we treat your data in our privacy policy.",
                           pos=(0, 25), size=(1120, 70), font=36),
                     button("btnConsentPolicy", "PRIVACY POLICY", name="Consent Policy", pos=(-260, -170),
-                           size=(460, 130), color=BLUE, on_click=[bind("consentPanel", "PPSCRIPT", "PrivacyPolicy")]),
+                           size=(460, 130), color=BLUE, on_click=[bind("consentPanel", "PPSCRIPT", "PrivacyPolicy"),
+                                                                bind("linkNote", "LinkNote", "explainIfMissing")]),
                     button("btnAgree", "I AGREE", name="Agree", pos=(260, -170), size=(460, 130), color=GREEN,
                            on_click=[bind("consentPanel", "PPSCRIPT", "AGREE"),
                                      bind("consentPanel", "MiniAd_Hide", "HideMiniAd")]),
                 ])])])
+    # above the consent panel too: both PRIVACY buttons open the same address
+    link_note = canvas("linkNote", "LinkNoteCanvas", sort=30, children=[
+        panel("linkNotePanel", "LinkNotePanel", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(900, 100),
+              color=[0.05, 0.07, 0.12, 0.92], radius=30, raycast=False, children=[
+                  label("linkNoteText", "", name="LinkNoteText", size=(880, 90), font=40, bold=True, color=YELLOW)])])
+    link_note["components"].append(comp("LinkNote", note=ref("linkNotePanel"), noteText=ref("linkNoteText"),
+                                        key="PrivacyPolicy", message="Privacy policy not available yet"))
     options, values = options_dialog("menuOptionsDialog", "menuOptions")
     ui["children"].append(options)
     options_holder = obj("menuOptions", "MenuOptions", comps=[comp("GameOptions", dialog=ref("menuOptionsDialog"),
@@ -118,8 +135,18 @@ def main_menu():
         comp("Analytics_Ini"),
     ])
     showroom = showroom_car()
-    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + showroom + [menu, options_holder, ui, consent] +
+    return write_scene("1_main_menu.json", "MainMenu", 1, menu_camera() + menu_music() + showroom + [menu, options_holder, ui, consent, link_note] +
                        focus_layer("menu", preferred=["btnAgree", "btnNo", "btnPlay"]))
+
+
+def side_columns(ui):
+    """The two columns of three buttons in the bottom corners, spaced for a fingertip on a phone."""
+    for column in (("btnMore", "btnPrivacy", "btnOptions"), ("btnExit", "btnShare", "btnRate")):
+        for k, id_ in enumerate(column):
+            x = 40 if column[0] == "btnMore" else -40
+            land, up = FINGER_LANDSCAPE, FINGER_PORTRAIT_MENU
+            on_phone(find(ui, id_), landscape=((x, 40 + k * (land + 40)), (420, land)),
+                     portrait=((x, 40 + k * (up + 60)), (420, up)))
 
 
 def showroom_car():
@@ -169,7 +196,7 @@ def mission_screen():
         comp("MissionOneSelection_A22", levelsContent=[ref("mission%d" % k) for k in range(5)],
              loading=ref("missionLoading"), Loadingpanelll=ref("missionAdOverlay"), buttonSound=BUTTON_SOUND),
         comp("AudioSource")])
-    return write_scene("2_mission_selection.json", "MissionSelection", 2, menu_camera() + [screen, ui] +
+    return write_scene("2_mission_selection.json", "MissionSelection", 2, menu_camera() + menu_music() + [screen, ui] +
                        focus_layer("mission", preferred=["mission0"]))
 
 
@@ -189,10 +216,14 @@ def level_tile_parts(n):
                         size=(64, 64), color=[0.1, 0.12, 0.18, 0.9], radius=32, raycast=False, children=[
                             panel("levelLockIcon%d" % n, "LevelLockIcon%d" % n, size=(44, 44), image="lock",
                                   color=WHITE, raycast=False)])]),
-        label("levelName%d" % n, LEVEL_NAMES[n], pos=(0, -78), size=(220, 56), font=24, bold=True),
+        label("levelName%d" % n, LEVEL_NAMES[n], pos=(0, -78), size=(224, 64), font=24, bold=True),
         label("levelStars%d" % n, "", name="LevelStars%d" % n, pos=(0, -26), size=(220, 40), font=32, color=YELLOW),
         label("levelBest%d" % n, "", name="LevelBest%d" % n, anchor=(0, 1), pivot=(0, 1), pos=(12, -8),
-              size=(110, 36), font=22, bold=True, align="Left"),
+              size=(120, 38), font=24, bold=True, align="Left"),
+        # under the tile, in the gap between the rows: the level PLAY NEXT starts after a win
+        panel("levelNext%d" % n, "LevelNext%d" % n, anchor=(0.5, 0), pivot=(0.5, 1), pos=(0, -6), size=(170, 44),
+              color=YELLOW, radius=22, raycast=False, active=False, children=[
+                  label("levelNextText%d" % n, "\u25B6 NEXT", size=(160, 40), font=26, bold=True, color=INK)]),
         panel("levelTick%d" % n, "LevelTick%d" % n, anchor=(1, 1), pivot=(1, 1), pos=(-10, -10), size=(52, 52),
               color=[1, 1, 1, 0.95], radius=26, raycast=False, active=False, children=[
                   label("levelTickMark%d" % n, "\u2713", size=(52, 52), font=38, bold=True, color=GREEN)]),
@@ -205,10 +236,12 @@ def level_screen():
     for n in range(14):
         col, row = n % 7, n // 7
         x, y = -780 + col * 260, 150 - row * 300
-        entries.append(button("level%d" % n, None, name="Level %d" % n, pos=(x, y), size=(230, 250),
-                              color=GREEN if n not in (1, 5, 8, 12, 3, 10) else (ORANGE if n not in (3, 10) else BLUE),
-                              enabled=False, on_click=[bind(S, "LevelSelection_A22", "LevelSelect", n)],
-                              radius=30, extra_children=level_tile_parts(n)))
+        tile = button("level%d" % n, None, name="Level %d" % n, pos=(x, y), size=(230, 250),
+                      color=GREEN if n not in (1, 5, 8, 12, 3, 10) else (ORANGE if n not in (3, 10) else BLUE),
+                      enabled=False, on_click=[bind(S, "LevelSelection_A22", "LevelSelect", n)],
+                      radius=30, extra_children=level_tile_parts(n))
+        # upright on a phone: four columns of fingertip-sized tiles
+        entries.append(on_phone(tile, portrait=((-720 + (n % 4) * 480, 700 - (n // 4) * 400), (420, 340))))
     loading = loading_overlay("levelLoading", "LevelLoading", extra=[
         panel("levelLoadingAd", "LoadingMiniAd", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(640, 120),
               color=[1, 1, 1, 0.12], radius=20, children=[
@@ -229,9 +262,10 @@ def level_screen():
         comp("LevelSelection_A22", levelsContent=[ref("level%d" % n) for n in range(14)], loading=ref("levelLoading"),
              lodingminiad=ref("levelLoadingAd"), buttonSound=BUTTON_SOUND),
         comp("LevelTileResults", stars=[ref("levelStars%d" % n) for n in range(14)],
-             bestTimes=[ref("levelBest%d" % n) for n in range(14)], ticks=[ref("levelTick%d" % n) for n in range(14)]),
+             bestTimes=[ref("levelBest%d" % n) for n in range(14)], ticks=[ref("levelTick%d" % n) for n in range(14)],
+             nextBadges=[ref("levelNext%d" % n) for n in range(14)], playNextText=ref("levelContinue_label")),
         comp("AudioSource")])
-    return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + [screen, ui] +
+    return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + menu_music() + [screen, ui] +
                        focus_layer("level", preferred=["levelContinue"]))
 
 

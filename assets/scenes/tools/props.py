@@ -81,20 +81,37 @@ def checkpoint():
     ]))
 
 
-def bay(width=3.2, length=6.0, stop_height=1.2, vehicle_length=4.2):
-    """A parking bay: white outline on the road, a green floor, a bobbing arrow above and a kerb
-    stone at the far end. The kerb stone is the bay's own solid collider: driving in to the end
-    of the bay touches it."""
+def bay(width=3.2, length=6.0, stop_height=1.2, vehicle_length=4.2, drive_up="Drive up to the kerb"):
+    """A parking bay: a kerb stone across its far end, striped so that it reads as the bay's end,
+    a white stop bar before it, and a green floor outlined in white that is just the vehicle's
+    length and a tenth long, so that a vehicle standing inside the paint has its front at the
+    stone. The kerb stone is the bay's own solid collider: driving in to the end of the bay
+    touches it. `length` is the bay's footprint in the level (its kerb stone stands at
+    length / 2); the paint ends there."""
     hw, hl = width / 2, length / 2
+    paint = vehicle_length * 1.1
+    start = hl - paint
+    mid = (start + hl) / 2
     line = [1, 1, 1, 1]
+    stripe = [0.08, 0.08, 0.09, 1]
+    # over the asphalt, whose top is 0.06 m up (paint under it never showed)
+    floor_y, line_y = 0.07, 0.08
+    stripes = max(2, int(width / 0.8))
+    kerb_z = hl + 0.25
     return obj("root", "ParkingBay", comps=[
-        comp("BoxCollider", size=[width, stop_height, 0.5], center=[0, stop_height / 2, hl + 0.25])], children=[
-        obj("floor", "Floor", comps=[mesh("box", [width, 0.03, length], [0.2, 0.85, 0.35, 0.85], (0, 0.02, 0))]),
-        obj("lineL", "LineL", comps=[mesh("box", [0.15, 0.04, length], line, (-hw, 0.03, 0))]),
-        obj("lineR", "LineR", comps=[mesh("box", [0.15, 0.04, length], line, (hw, 0.03, 0))]),
-        obj("lineB", "LineB", comps=[mesh("box", [width, 0.04, 0.15], line, (0, 0.03, hl))]),
+        comp("BoxCollider", size=[width, stop_height, 0.5], center=[0, stop_height / 2, kerb_z]),
+        comp("BayHint", halfWidth=hw, areaStart=start, areaEnd=hl, driveUpText=drive_up)], children=[
+        obj("floor", "Floor", comps=[mesh("box", [width, 0.03, paint], [0.2, 0.85, 0.35, 0.85], (0, floor_y, mid))]),
+        obj("lineL", "LineL", comps=[mesh("box", [0.15, 0.04, paint], line, (-hw, line_y, mid))]),
+        obj("lineR", "LineR", comps=[mesh("box", [0.15, 0.04, paint], line, (hw, line_y, mid))]),
+        obj("lineF", "LineF", comps=[mesh("box", [width, 0.04, 0.15], line, (0, line_y, start))]),
+        # the stop mark: a broad bar where the front bumper stops
+        obj("lineB", "StopBar", comps=[mesh("box", [width, 0.04, 0.45], line, (0, line_y, hl - 0.225))]),
         obj("kerb", "KerbStone", comps=[mesh("box", [width, stop_height, 0.5], [0.95, 0.8, 0.1, 1],
-                                             (0, stop_height / 2, hl + 0.25))]),
+                                             (0, stop_height / 2, kerb_z))]),
+        *[obj("kerbStripe%d" % k, "KerbStripe", comps=[
+            mesh("box", [0.28, stop_height + 0.02, 0.52], stripe,
+                 (-hw + width * (k + 0.5) / stripes, stop_height / 2, kerb_z))]) for k in range(stripes)],
         obj("pointer", "BayPointer", tag="parkpointt", pos=[0, 3.2, 0], comps=[
             comp("EnableParkingArrow_A22", childTransform=ref("arrow"), transformB=ref("arrowTop"), sspeed=1.2)],
             children=[
@@ -110,7 +127,7 @@ def bay(width=3.2, length=6.0, stop_height=1.2, vehicle_length=4.2):
 def bays():
     write_prefab("bay.json", "bay", bay())
     write_prefab("truck_bay.json", "truck_bay", bay(4.2, 10.5, 1.6, 8.0))
-    write_prefab("ship_bay.json", "ship_bay", bay(9.0, 24.0, 3.0, 20.0))
+    write_prefab("ship_bay.json", "ship_bay", bay(9.0, 24.0, 3.0, 20.0, drive_up="Sail on to the end of the dock"))
 
 
 BUILDING_STYLES = ["building_a", "building_b", "building_c"]

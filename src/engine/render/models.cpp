@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #define TINYGLTF_IMPLEMENTATION
@@ -169,6 +170,12 @@ std::map<std::string, Model>& kept() {
     return models;
 }
 
+/// Models that could not be loaded: tried once, not again for each of their nodes.
+std::set<std::string>& broken() {
+    static std::set<std::string> models;
+    return models;
+}
+
 }  // namespace
 
 bool loadModel(const std::string& assetsDir, const std::string& name, Model& out, std::string& error) {
@@ -233,8 +240,13 @@ const MeshData* findModelMesh(const std::string& assetsDir, const std::string& m
     auto& models = kept();
     auto it = models.find(model);
     if (it == models.end()) {
+        error.clear();
         Model loaded;
-        if (!loadModel(assetsDir, model, loaded, error)) return nullptr;
+        if (broken().count(model)) return nullptr;  // said already
+        if (!loadModel(assetsDir, model, loaded, error)) {
+            broken().insert(model);
+            return nullptr;
+        }
         it = models.emplace(model, std::move(loaded)).first;
     }
     if (node.empty()) return &it->second.whole;
@@ -246,6 +258,9 @@ const MeshData* findModelMesh(const std::string& assetsDir, const std::string& m
     return &n->second;
 }
 
-void clearModels() { kept().clear(); }
+void clearModels() {
+    kept().clear();
+    broken().clear();
+}
 
 }  // namespace straddle::render

@@ -23,7 +23,9 @@ struct Model {
 bool loadModel(const std::string& assetsDir, const std::string& name, Model& out, std::string& error);
 
 /// The mesh a MeshRenderer names: the node `node` of model `model`, or the whole model when
-/// `node` is empty. Loaded models are kept; null (with `error`) when it cannot be had.
+/// `node` is empty. Loaded models are kept; null (with `error`) when it cannot be had. A model
+/// file that cannot be loaded is tried once: later lookups of it give null with no error, so
+/// that a broken file is told once, not once for each of its nodes.
 const MeshData* findModelMesh(const std::string& assetsDir, const std::string& model, const std::string& node,
                               std::string& error);
 

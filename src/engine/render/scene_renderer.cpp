@@ -486,7 +486,7 @@ MeshData SceneRenderer::modelData(std::string_view key) {
     std::string error;
     const MeshData* found = rt ? findModelMesh(rt->options().assetsDir, name, node, error) : nullptr;
     if (found) return *found;
-    Log::error("render: " + error + "; drawn as a box");
+    if (!error.empty()) Log::error("render: " + error + "; drawn as a box");
     return buildPrimitive("box");
 }
 

@@ -89,12 +89,6 @@ std::string variantHeader(int fill, bool textured, bool rounded) {
     return h;
 }
 
-float canvasScaleOf(const GameObject& o, int w, int h) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>()) return canvasScale(*c, w, h);
-    return 1.0f;
-}
-
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool darkBackground(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.55f; }
@@ -235,6 +229,8 @@ const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int p
     SDL_Color white{255, 255, 255, 255};
     int tw = 0, th = 0;
     bool oneLine = s.find('\n') == std::string::npos && ttf().SizeUTF8(f, s.c_str(), &tw, &th) == 0 && tw <= wrap;
+    if (!oneLine) f = fontFittingWords(s, px, bold, wrap);
+    if (!f) return nullptr;
     ttf().SetFontWrappedAlign(f, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
                                : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);
@@ -256,6 +252,33 @@ const UiRenderer::CachedText* UiRenderer::renderText(const std::string& s, int p
     return &texts_.emplace(TextKey{s, px, bold, wrap, static_cast<int>(align)}, t).first->second;
 }
 
+namespace {
+int widestWord(TTF_Font* f, const std::string& s) {
+    int widest = 0;
+    size_t begin = 0;
+    while (begin < s.size()) {
+        size_t end = s.find_first_of(" \n", begin);
+        if (end == std::string::npos) end = s.size();
+        int w = 0, h = 0;
+        if (end > begin && ttf().SizeUTF8(f, s.substr(begin, end - begin).c_str(), &w, &h) == 0)
+            widest = std::max(widest, w);
+        begin = end + 1;
+    }
+    return widest;
+}
+}  // namespace
+
+TTF_Font* UiRenderer::fontFittingWords(const std::string& s, int px, bool bold, int wrap) {
+    TTF_Font* f = font(px, bold);
+    // Glyph widths grow about in proportion to the size, so one step lands close; the loop
+    // takes the rest a pixel at a time (a few steps at most).
+    for (int widest = f ? widestWord(f, s) : 0; f && widest > wrap && px > 4; widest = widestWord(f, s)) {
+        px = std::max(4, std::min(px - 1, px * wrap / widest));
+        f = font(px, bold);
+    }
+    return f;
+}
+
 void UiRenderer::evictTexts() {
     // A text that changes every frame (a timer) leaves a trail of old textures; drop them soon.
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -275,7 +298,7 @@ void UiRenderer::drawCanvases() {
         auto* label = o->getComponent<UIText>();
         if (!(image && image->enabled()) && !(label && label->enabled())) continue;
         Rect r = UI::screenRect(*o);
-        float s = canvasScaleOf(*o, width_, height_);
+        float s = uiScaleOf(*o);
         if (image && image->enabled()) {
             Color c = image->color;
             if (auto* b = o->getComponent<Button>(); b && b->enabled())

@@ -46,6 +46,9 @@ private:
     void drawOverlays();
     TTF_Font* font(int pixelSize, bool bold);
     const CachedText* renderText(const std::string& text, int px, bool bold, int wrapWidth, Align align);
+    /// The font at `px`, or smaller until the text's widest word fits `wrapWidth`: wrapping
+    /// breaks lines between words, never inside one ("LOWERIN" / "G").
+    TTF_Font* fontFittingWords(const std::string& text, int px, bool bold, int wrapWidth);
     void evictTexts();
 
     TextureCache& textures_;
