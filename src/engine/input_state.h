@@ -10,6 +10,8 @@
 
 namespace straddle {
 
+class InputRecorder;
+
 class InputState {
 public:
     void keyEvent(Key key, bool down);
@@ -21,11 +23,18 @@ public:
     void padButtonEvent(PadButton button, bool down);
     void padAxisEvent(PadAxis axis, float value);
     /// Set by the window when the device has a touch screen.
-    void setTouchScreen(bool present) { touchScreen_ = present; }
-    void setScreenSize(int width, int height) { width_ = width; height_ = height; }
+    void setTouchScreen(bool present);
+    void setScreenSize(int width, int height);
     /// Pixels per inch of the display; 0 when unknown (headless).
-    void setDpi(float dpi) { dpi_ = dpi; }
+    void setDpi(float dpi);
+    /// Every event fed from here on is also written to `recorder` (as long as it lives).
+    void addRecorder(InputRecorder* recorder) { recorders_.push_back(recorder); }
+    /// The screen as a script sets it: `screen W H DPI`.
+    std::string screenLine() const;
     float dpi() const { return dpi_; }
+
+    /// Lets go of every key, button, touch and axis held (as their release events would).
+    void releaseAll();
 
     /// Called once at the start of every frame.
     void beginFrame();
@@ -73,6 +82,8 @@ private:
     std::vector<std::pair<std::string, float>> axes_;
     int width_ = 1280, height_ = 720;
     float dpi_ = 0;
+    std::vector<InputRecorder*> recorders_;
+    void record(const std::string& line);
 };
 
 }  // namespace straddle

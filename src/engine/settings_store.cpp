@@ -240,7 +240,7 @@ const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
 void SettingsStore::write(const std::string& key, Value value) {
     values_[key] = value;
     ++g_generation;
-    if (!db_) return;
+    if (!db_ || aside_) return;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
@@ -259,10 +259,24 @@ void SettingsStore::write(const std::string& key, Value value) {
     }
 }
 
+void SettingsStore::setAside() {
+    if (aside_) return;
+    kept_ = values_;
+    aside_ = true;
+}
+
+void SettingsStore::restore() {
+    if (!aside_) return;
+    values_ = std::move(kept_);
+    kept_.clear();
+    aside_ = false;
+    ++g_generation;
+}
+
 void SettingsStore::remove(const std::string& key) {
     values_.erase(key);
     ++g_generation;
-    if (!db_) return;
+    if (!db_ || aside_) return;
     sqlite3_reset(delete_);
     sqlite3_bind_text(delete_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(delete_);

@@ -35,6 +35,13 @@ public:
     void write(const std::string& key, Value value);
     void remove(const std::string& key);
     bool persistent() const { return db_ != nullptr; }
+    /// From here on writes change only what is read, never the file (a run watched again wins
+    /// nothing); `restore` gives back the values held when it was called.
+    void setAside();
+    void restore();
+    bool setAsideNow() const { return aside_; }
+    /// Every value held, in no particular order.
+    const auto& values() const { return values_; }
 
 private:
     /// The SQLite result code of the step that failed (kNotOurs: a layout we did not write, with
@@ -62,6 +69,8 @@ private:
     };
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     bool writeFailureLogged_ = false;
+    bool aside_ = false;
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> kept_;
 };
 
 }  // namespace straddle

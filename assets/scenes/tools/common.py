@@ -179,20 +179,20 @@ def options_dialog(id_, target, active=False):
     """The options dialog: one row a setting, its value on a button that steps it. `target`
     carries the GameOptions component that the buttons call and that writes the values."""
     rows = [("Music", "cycleMusic"), ("Effects", "cycleEffects"), ("Buttons", "cycleButtonSize"),
-            ("Steering", "toggleSteeringSide"), ("Camera", "toggleCameraDistance")]
-    kids = [label(id_ + "_title", "OPTIONS", pos=(0, 330), size=(1000, 110), font=76, bold=True, color=YELLOW)]
+            ("Steering", "toggleSteeringSide"), ("Camera", "toggleCameraDistance"), ("Ghost", "toggleGhostCar")]
+    kids = [label(id_ + "_title", "OPTIONS", pos=(0, 365), size=(1000, 100), font=76, bold=True, color=YELLOW)]
     for k, (name, op) in enumerate(rows):
-        y = 215 - k * 112
+        y = 240 - k * 100
         kids.append(label("%s_%s" % (id_, name.lower()), name.upper(), pos=(-230, y), size=(420, 90), font=44,
                           bold=True, align="Left"))
         kids.append(button("%s_%sValue" % (id_, name.lower()), "-", name="Option " + name, pos=(250, y),
-                           size=(380, 96), color=BLUE, font=40, radius=24, on_click=[bind(target, "GameOptions", op)]))
-    kids.append(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -345), size=(340, 110), color=GREEN,
+                           size=(380, 90), color=BLUE, font=40, radius=24, on_click=[bind(target, "GameOptions", op)]))
+    kids.append(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -370), size=(340, 100), color=GREEN,
                        font=48, on_click=[bind(target, "GameOptions", "close")]))
     dialog = obj(id_, "OptionsDialog", active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
         backdrop(id_ + "_dim", [0, 0, 0, 0.7]),
-        panel(id_ + "_box", "OptionsBox", size=(1100, 860), radius=40, children=kids)])
+        panel(id_ + "_box", "OptionsBox", size=(1100, 920), radius=40, children=kids)])
     values = {f: ref("%s_%sValue_label" % (id_, n)) for f, n in
               (("musicValue", "music"), ("effectsValue", "effects"), ("sizeValue", "buttons"),
-               ("sideValue", "steering"), ("cameraValue", "camera"))}
+               ("sideValue", "steering"), ("cameraValue", "camera"), ("ghostValue", "ghost"))}
     return dialog, values

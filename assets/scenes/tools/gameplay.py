@@ -1123,5 +1123,5 @@ def build():
     sun = obj("sun", "Sun", rot=[55, -35, 0], comps=[comp("Light", intensity=1.05)])
     objects = ([camera, sun, vmanager, steer, opening, arrow] + environments(sc) + set_pieces() +
                [dummy] + cars + [truck, ship] + sc.anchors + list(sc.groups.values()) + list(sc.groups_shared.values()) + finish + truck_cams +
-               holders + overviews(sc) + game_ui() + input_pieces() + [feel.engine_sound("vManager")])
+               holders + overviews(sc) + game_ui() + input_pieces() + [feel.engine_sound("vManager"), feel.run_ghost("cam")])
     return write_scene("4_gameplay.json", "GamePlay_A22", 4, objects)
