@@ -95,7 +95,11 @@ void RunGhost::showGhost(float t) {
 
 void RunGhost::keep(int level) {
     takePose(clock_);
-    if (Replay::keepBest(level, Replay::sceneTake(), writeTrack(taken_)))
+    // After the launch, as the game itself loads it: `straddle --headless --scene 1 --script FILE`
+    // plays it again; the result dialog stays a few seconds for whoever watches.
+    std::string script = "# the best run of level " + std::to_string(level) + ", from its scene's load\n" +
+                         Replay::sceneTake() + "frames " + std::to_string(kDialogFrames) + "\n";
+    if (Replay::keepBest(level, script, writeTrack(taken_)))
         Log::info("kept the best run of level " + std::to_string(level));
 }
 

@@ -52,6 +52,7 @@ private:
     MeshRenderer* bodyOfDrivenCar() const;
     void takePose(float t);
     void showGhost(float t);
+    static constexpr int kDialogFrames = 180;  ///< the result dialog, watched, before the level screen
     static constexpr size_t kMaxPoses = 20 * 60 * 10;  ///< twenty minutes at ten a second
 
     std::vector<Pose> best_, taken_;

@@ -427,6 +427,11 @@ def game_ui():
                                          size=(1000, 70), font=44, color=WHITE))
     succ_box["children"][2:2] = feel.result_lines()
     succ["components"].append(feel.result_component(P))
+    # below the box: the level's best run watched again (BestRunWatch shows it when one is kept)
+    succ_box["children"].append(button("BtnWatchBest", "WATCH BEST RUN", name="BtnWatchBest", pos=(0, -345),
+                                       size=(420, 90), color=BLUE, font=34, icon="play",
+                                       on_click=[bind("successDialog", "BestRunWatch", "watchThisLevel")]))
+    succ["components"].append(comp("BestRunWatch", thisLevelButton=ref("BtnWatchBest")))
     options_dialog, options_holder = feel.options(
         P, sized=["steerPad", "pedalPad"],
         mirrored=["steerPad", "pedalPad"] + ["%s%d" % (b, k) for k in (1, 2, 3, 4)
