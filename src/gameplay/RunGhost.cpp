@@ -21,16 +21,6 @@ STRADDLE_REGISTER(RunGhost) {
     type.field("sampleSeconds", &RunGhost::sampleSeconds);
 }
 
-namespace {
-
-Quat nlerp(Quat a, Quat b, float t) {
-    if (a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0) b = {-b.w, -b.x, -b.y, -b.z};
-    return Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}
-        .normalized();
-}
-
-}  // namespace
-
 void RunGhost::onStart() {
     int level = Settings::getInt(keys::kLevelNumber, 0);
     std::string track;

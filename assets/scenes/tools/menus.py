@@ -211,7 +211,7 @@ def level_screen():
                               radius=30, extra_children=level_tile_parts(n)))
     # WATCH RUNS lays a WATCH button over each tile whose best run is kept (BestRunWatch)
     watch_overlays = [button("levelWatch%d" % n, "WATCH", name="Watch %d" % n, pos=(-780 + (n % 7) * 260, 150 - (n // 7) * 300),
-                             size=(230, 250), color=[0.1, 0.12, 0.18, 0.85], font=40, icon="play", active=False, radius=30,
+                             size=(230, 250), color=[0.08, 0.1, 0.15, 0.92], font=44, active=False, radius=30,
                              on_click=[bind(S, "BestRunWatch", "watch", n)]) for n in range(14)]
     loading = loading_overlay("levelLoading", "LevelLoading", extra=[
         panel("levelLoadingAd", "LoadingMiniAd", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(640, 120),
