@@ -217,6 +217,7 @@ void toggleTake(Runtime& rt, const std::string& dataDir) {
     }
     writeTake((fs::path(dataDir) / "recordings" / ("take-" + std::to_string(rt.frameNumber()) + ".txt")).string(),
               take.stop());
+    rt.answers().setFixedTiming(rt.options().headless || rt.options().scripted);
 }
 
 }  // namespace
