@@ -123,6 +123,8 @@ TEST_F(RecordReplay, AKeptRunWatchedAgainPlaysOutSavesNothingAndReturnsToTheLeve
                          "expect-active \"Watch 1\" false\n"
                          // the kept run sets level_number 0 as it starts: that must not last
                          "set-int level_number 7\n"
+                         // and without a best time its win is a new best, which is not kept
+                         "delete-key straddle.best_seconds.0\n"
                          "click \"Watch 0\"\n"
                          "frames 2\n"
                          "expect-log \"watching the best run of level 0\"\n"

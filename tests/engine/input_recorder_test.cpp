@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input_recorder.h"
+#include "engine/input_state.h"
 #include "engine/script.h"
 
 namespace straddle {
@@ -44,6 +45,30 @@ TEST(InputRecorder, WritesTheFramesBetweenInputsAndNothingWhileStoppedOrMuted) {
     EXPECT_EQ(take.stop(), copy.sofar());
     EXPECT_FALSE(take.recording());
     EXPECT_EQ(take.stop(), "");
+}
+
+TEST(InputRecorder, TakesWhatTheInputIsFedAsTheScriptLinesThatFeedItTheSame) {
+    long long frame = 0;
+    InputRecorder take([&] { return frame; });
+    InputState input;
+    input.addRecorder(&take);
+    take.start("");
+    input.touchMove(0, {5, 5});  // no finger down yet: nothing moves, nothing is written
+    input.touchEvent(0, {100.5f, 200}, true);
+    input.beginFrame();
+    frame = 1;
+    input.touchMove(0, {110, 200});
+    input.touchMove(0, {110, 200});  // standing still is no move
+    input.keyEvent(Key::Up, true);
+    input.padButtonEvent(PadButton::B, true);  // the pad's line only: its back key comes with it
+    input.padAxisEvent(PadAxis::LeftX, -0.5f);
+    input.setScreenSize(1024, 768);
+    input.setDpi(96);
+    EXPECT_EQ(take.sofar(),
+              "touch-down 100.5 200 0\nframes 1\ntouch-move 110 200 0\nkey down Up\npad-down b\n"
+              "pad-axis leftx -0.5\nscreen 1024 768 0\nscreen 1024 768 96\n");
+    ParsedScript p = parseScript(take.sofar());
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr float kAhead = 12;            // m ahead of the car: the road it is ab
 constexpr float kFenceHeight = 1.0f;    // m: a ray this high meets every fence and barrier
 constexpr float kFootprint = 3.0f;      // m: what is closer to the car is under or beside it
 constexpr int kStartFrames = 30;        // frames after the controls show that the start is judged
-constexpr int kHandOverFrames = 10;     // the next car is in the picture this many frames on
+constexpr int kHandOverFrames = 2;      // the next car is in the picture this many frames on
 
 struct View {
     Vec3 eye, forward, right, up;
