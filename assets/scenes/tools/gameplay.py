@@ -427,9 +427,9 @@ def game_ui():
                                          size=(1000, 70), font=44, color=WHITE))
     succ_box["children"][2:2] = feel.result_lines()
     succ["components"].append(feel.result_component(P))
-    # below the box: the level's best run watched again (BestRunWatch shows it when one is kept)
-    succ_box["children"].append(button("BtnWatchBest", "WATCH BEST RUN", name="BtnWatchBest", pos=(0, -345),
-                                       size=(420, 90), color=BLUE, font=34, icon="play",
+    # above the box: the level's best run watched again (BestRunWatch shows it when one is kept)
+    succ_box["children"].append(button("BtnWatchBest", "WATCH BEST RUN", name="BtnWatchBest", pos=(0, 340),
+                                       size=(460, 90), color=BLUE, font=34,
                                        on_click=[bind("successDialog", "BestRunWatch", "watchThisLevel")]))
     succ["components"].append(comp("BestRunWatch", thisLevelButton=ref("BtnWatchBest")))
     options_dialog, options_holder = feel.options(
