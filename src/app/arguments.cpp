@@ -11,8 +11,8 @@ namespace {
 const char* kUsage =
     "usage: straddle [--headless] [--scene NAME|INDEX] [--script FILE|-] [--frames N] [--data-dir DIR]\n"
     "                [--log FILE] [--remote-config URL|PATH] [--ads FILE] [--screenshot FILE]\n"
-    "                [--assets DIR] [--size WxH] [--debug-keys] [--check-scenes] [--stats]\n"
-    "                [--help] [--version]\n"
+    "                [--assets DIR] [--size WxH] [--record FILE] [--debug-keys] [--check-scenes]\n"
+    "                [--stats] [--help] [--version]\n"
     "The remote settings' answer (format, limits, cache) and the --ads file: docs/services.md\n";
 
 constexpr long long kMaxFrames = 1000000000000LL;  // the script's own limit for "frames N"
@@ -34,7 +34,8 @@ std::optional<int> parseSize(const std::string& v, Arguments& o) {
 std::string* textOption(const std::string& a, Arguments& o) {
     return a == "--scene" ? &o.scene : a == "--script" ? &o.script : a == "--data-dir" ? &o.dataDir
          : a == "--log" ? &o.logFile : a == "--remote-config" ? &o.remoteConfig : a == "--ads" ? &o.ads
-         : a == "--screenshot" ? &o.screenshot : a == "--assets" ? &o.assets : nullptr;
+         : a == "--screenshot" ? &o.screenshot : a == "--assets" ? &o.assets
+         : a == "--record" ? &o.record : nullptr;
 }
 
 }  // namespace

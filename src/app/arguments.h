@@ -10,7 +10,7 @@ namespace straddle {
 struct Arguments {
     bool headless = false, checkScenes = false, stats = false, debugKeys = false;
     int width = 1280, height = 720;
-    std::string scene, script, dataDir, logFile, remoteConfig, ads, screenshot, assets;
+    std::string scene, script, dataDir, logFile, remoteConfig, ads, screenshot, assets, record;
     long long frames = -1;  ///< -1: no limit
 };
 

@@ -15,6 +15,7 @@
 #include "app/arguments.h"
 #include "engine/bounded_read.h"
 #include "engine/data_dir_lock.h"
+#include "engine/atomic_file.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_loader.h"
@@ -101,6 +102,37 @@ int startScene(Runtime& rt, const std::string& wanted, const std::vector<std::st
     return 2;
 }
 
+/// What a take's script says about itself and how to play it again.
+std::string takeHead(const Arguments& o, Runtime& rt) {
+    std::string scene = o.scene.empty() ? "" : " --scene " + o.scene;
+    return "# straddle " STRADDLE_VERSION ": a recorded session, played again by\n"
+           "#   straddle --headless --size " + std::to_string(o.width) + "x" + std::to_string(o.height) + scene +
+           " --data-dir DIR --script THIS_FILE\n"
+           "# with DIR as the data dir was when it began (a fresh one if it was fresh).\n" +
+           rt.input().screenLine() + "\n";
+}
+
+void writeTake(const std::string& path, const std::string& script) {
+    std::string why;
+    if (writeFileAtomically(path, script, why)) std::fprintf(stderr, "straddle: recorded the session to %s\n", path.c_str());
+    else std::fprintf(stderr, "straddle: cannot write the recording: %s\n", why.c_str());
+}
+
+/// The record key: the first press starts a take from the running scene's load (the scene's
+/// own take holds it so far), the second writes it to DIR/recordings/take-<frame>.txt.
+void toggleTake(Runtime& rt, const std::string& dataDir) {
+    InputRecorder& take = rt.sessionTake();
+    if (!take.recording()) {
+        take.startFrom(rt.sceneTake());
+        rt.answers().setFixedTiming(true);
+        std::fprintf(stderr, "straddle: recording from this scene's start (F9 again to stop)\n");
+        return;
+    }
+    writeTake((fs::path(dataDir) / "recordings" / ("take-" + std::to_string(rt.frameNumber()) + ".txt")).string(),
+              take.stop());
+    rt.answers().setFixedTiming(rt.options().headless || rt.options().scripted);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +168,8 @@ int main(int argc, char** argv) {
     }
 
     RuntimeOptions ro{assets, dataDir, o.headless};
-    ro.scripted = !o.script.empty();
+    // A recorded session answers as a scripted one does, on fixed frames, so that it replays.
+    ro.scripted = !o.script.empty() || !o.record.empty();
     ro.debugKeys = o.debugKeys;
     Runtime rt(ro);
     rt.input().setScreenSize(o.width, o.height);
@@ -157,7 +190,9 @@ int main(int argc, char** argv) {
         rt.hooks().render = [&] { window->render(rt); };
         rt.hooks().screenshot = [&](const std::string& p) { return window->screenshot(p); };
         rt.hooks().openUrl = [&](std::string_view a) { window->openUrl(a); };
+        rt.hooks().recordKey = [&] { toggleTake(rt, dataDir); };
     }
+    if (!o.record.empty()) rt.sessionTake().start(takeHead(o, rt));
 
     if (int code = startScene(rt, o.scene, tableErrors)) return code;
 
@@ -174,9 +209,12 @@ int main(int argc, char** argv) {
         if (framesLeft == 0) break;
         if (window && !window->pumpEvents(rt)) break;
         // A script runs at exactly 1/60 s per frame even in a window, so that it means the same
-        // thing wherever it runs; only free play follows the clock.
+        // thing wherever it runs; so does a recorded session and a scene that asks for 60 frames
+        // a second (the driving scene: its runs are kept to be watched again). Only free play
+        // elsewhere follows the clock.
+        bool fixedStep = scripted || rt.sessionTake().recording() || rt.watching() || rt.targetFrameRate == 60;
         double dt = 1.0 / 60.0;
-        if (!o.headless && !scripted) {
+        if (!o.headless && !fixedStep) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -184,8 +222,11 @@ int main(int argc, char** argv) {
         rt.frame(dt);
         if (owed > 0) --owed;
         if (framesLeft > 0) --framesLeft;
-        if (window && !scripted) window->pace(rt.targetFrameRate);
+        if (window && !scripted) window->pace(fixedStep ? 60 : rt.targetFrameRate);
+        // Free play that follows fixed steps measures its first frame from the last of them.
+        if (fixedStep) last = std::chrono::steady_clock::now();
     }
+    if (!o.record.empty()) writeTake(o.record, rt.sessionTake().stop());
     if (!o.screenshot.empty()) {
         if (!window) Log::error("--screenshot needs a window; none was written");
         else if (!window->screenshot(o.screenshot)) Log::error("cannot write screenshot " + o.screenshot);

@@ -3,17 +3,61 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input_recorder.h"
 #include "engine/runtime.h"
 
 namespace straddle {
 
-void InputState::keyEvent(Key key, bool down) { keyQueue_.push_back({key, down}); }
+void InputState::record(const std::string& line) {
+    for (InputRecorder* r : recorders_) r->note(line);
+}
 
-void InputState::touchEvent(int id, Vec2 p, bool down) { pointerQueue_.push_back({id, p, down}); }
+void InputState::keyEvent(Key key, bool down) {
+    record(std::string("key ") + (down ? "down " : "up ") + std::string(Input::keyName(key)));
+    keyQueue_.push_back({key, down});
+}
+
+namespace {
+std::string touchWords(int id, Vec2 p) {
+    return InputRecorder::number(p.x) + " " + InputRecorder::number(p.y) + " " + std::to_string(id);
+}
+}  // namespace
+
+void InputState::touchEvent(int id, Vec2 p, bool down) {
+    record((down ? "touch-down " : "touch-up ") + touchWords(id, p));
+    pointerQueue_.push_back({id, p, down});
+}
 
 void InputState::touchMove(int id, Vec2 p) {
     for (auto& h : pointers_)
-        if (h.id == id) h.point = p;
+        if (h.id == id) {
+            if (h.point.x != p.x || h.point.y != p.y) record("touch-move " + touchWords(id, p));
+            h.point = p;
+        }
+}
+
+void InputState::setTouchScreen(bool present) {
+    if (displayFixed_) return;
+    if (present != touchScreen_) record(std::string("touch-screen ") + (present ? "true" : "false"));
+    touchScreen_ = present;
+}
+
+std::string InputState::screenLine() const {
+    return "screen " + std::to_string(width_) + " " + std::to_string(height_) + " " + InputRecorder::number(dpi_);
+}
+
+void InputState::setScreenSize(int width, int height) {
+    bool changed = width != width_ || height != height_;
+    width_ = width;
+    height_ = height;
+    if (changed) record(screenLine());
+}
+
+void InputState::setDpi(float dpi) {
+    if (displayFixed_) return;
+    bool changed = dpi != dpi_;
+    dpi_ = dpi;
+    if (changed) record(screenLine());
 }
 
 void InputState::setAxis(const std::string& name, float value) {
@@ -24,16 +68,29 @@ void InputState::setAxis(const std::string& name, float value) {
 
 void InputState::padButtonEvent(PadButton button, bool down) {
     if (button == PadButton::None) return;
+    record(std::string(down ? "pad-down " : "pad-up ") + std::string(Input::padButtonName(button)));
     padQueue_.push_back({button, down});
-    // The controller's B is its back key, as the phone's back button is.
-    if (button == PadButton::B) keyEvent(Key::Escape, down);
+    // The controller's B is its back key, as the phone's back button is (a replay's pad line
+    // presses it again).
+    if (button == PadButton::B) keyQueue_.push_back({Key::Escape, down});
 }
 
 void InputState::padAxisEvent(PadAxis a, float value) {
     if (a == PadAxis::None || !std::isfinite(value)) return;
+    record("pad-axis " + std::string(Input::padAxisName(a)) + " " + InputRecorder::number(value));
     float low = (a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight) ? 0.0f : -1.0f;
     padAxes_[static_cast<size_t>(a)] = std::clamp(value, low, 1.0f);
     if (value != 0) padInUse_ = true;
+}
+
+void InputState::releaseAll() {
+    for (int i = 0; i < kKeys; ++i)
+        if (held_[i]) keyQueue_.push_back({static_cast<Key>(i), false});
+    for (int i = 0; i < kPadButtons; ++i)
+        if (padHeld_[i]) padQueue_.push_back({static_cast<PadButton>(i), false});
+    for (auto& h : pointers_)
+        if (!h.ended) pointerQueue_.push_back({h.id, h.point, false});
+    padAxes_.fill(0);
 }
 
 float InputState::axis(std::string_view name) const {

@@ -10,6 +10,8 @@
 
 namespace straddle {
 
+class InputRecorder;
+
 class InputState {
 public:
     void keyEvent(Key key, bool down);
@@ -21,10 +23,14 @@ public:
     void padButtonEvent(PadButton button, bool down);
     void padAxisEvent(PadAxis axis, float value);
     /// Set by the window when the device has a touch screen.
-    void setTouchScreen(bool present) { if (!displayFixed_) touchScreen_ = present; }
-    void setScreenSize(int width, int height) { width_ = width; height_ = height; }
+    void setTouchScreen(bool present);
+    void setScreenSize(int width, int height);
     /// Pixels per inch of the display; 0 when unknown (headless).
-    void setDpi(float dpi) { if (!displayFixed_) dpi_ = dpi; }
+    void setDpi(float dpi);
+    /// Every event fed from here on is also written to `recorder` (as long as it lives).
+    void addRecorder(InputRecorder* recorder) { recorders_.push_back(recorder); }
+    /// The screen as a script sets it: `screen W H DPI`.
+    std::string screenLine() const;
     float dpi() const { return dpi_; }
     /// What a notch, rounded corners or a home bar leave of the screen: pixels at each edge.
     struct Insets { float left = 0, top = 0, right = 0, bottom = 0; };
@@ -38,6 +44,9 @@ public:
         safeArea_ = insets;
         displayFixed_ = true;
     }
+
+    /// Lets go of every key, button, touch and axis held (as their release events would).
+    void releaseAll();
 
     /// Called once at the start of every frame.
     void beginFrame();
@@ -87,6 +96,8 @@ private:
     float dpi_ = 0;
     Insets safeArea_;
     bool displayFixed_ = false;
+    std::vector<InputRecorder*> recorders_;
+    void record(const std::string& line);
 };
 
 }  // namespace straddle

@@ -153,6 +153,7 @@ bool debugKeys() { return rt().options().debugKeys; }
 void onBackground(std::function<void()> handler) { rt().backgroundHandler = std::move(handler); }
 void enterBackground() {
     Runtime& r = rt();
+    r.noteInput("background");
     if (!r.backgroundHandler) return;
     auto handler = r.backgroundHandler;  // it may replace itself
     try {

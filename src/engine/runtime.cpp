@@ -14,6 +14,8 @@
 #include "engine/scene_json.h"
 #include "engine/settings_store.h"
 #include "engine/scene_loader.h"
+#include "engine/script.h"
+#include "engine/settings_store.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 
@@ -79,6 +81,72 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     assert(!current_ && "only one runtime at a time");
     current_ = this;
     answers_.setFixedTiming(options_.headless || options_.scripted);
+    input_.addRecorder(&sessionTake_);
+    input_.addRecorder(&sceneTake_);
+}
+
+std::string Runtime::settingsLines() {
+    SettingsStore* store = SettingsStore::current();
+    if (!store) return "";
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : store->values()) {
+        std::string k = InputRecorder::quoted(key);
+        if (auto* i = std::get_if<std::int32_t>(&value)) lines.push_back("set-int " + k + " " + std::to_string(*i));
+        else if (auto* f = std::get_if<float>(&value)) lines.push_back("set-float " + k + " " + InputRecorder::number(*f));
+        else if (auto* t = std::get_if<std::string>(&value); t && t->find_first_of("\n\r") == std::string::npos)
+            lines.push_back("set-string " + k + " " + InputRecorder::quoted(*t));
+    }
+    // In key order, so that the same settings give the same lines.
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (auto& l : lines) out += l + "\n";
+    return out;
+}
+
+bool Runtime::watch(const std::string& script, std::string after, std::string& why) {
+    ParsedScript parsed = parseScript(script);
+    if (!parsed.errors.empty()) {
+        why = parsed.errors.front();
+        return false;
+    }
+    // A kept run ends the watching when it runs out, never the game.
+    std::erase_if(parsed.commands, [](const ScriptCommand& c) { return c.name == "quit"; });
+    if (SettingsStore* store = SettingsStore::current()) store->setAside();
+    watchRunner_ = std::make_unique<ScriptRunner>(*this, std::move(parsed.commands));
+    watchOwed_ = 0;
+    watchAfter_ = std::move(after);
+    return true;
+}
+
+void Runtime::stepWatch() {
+    if (!watchRunner_) return;
+    if (watchOwed_ == 0) {
+        // What the kept run feeds the game is no one's input now: no take writes it.
+        sessionTake_.setMuted(true);
+        sceneTake_.setMuted(true);
+        watchOwed_ = watchRunner_->next();
+        sessionTake_.setMuted(false);
+        sceneTake_.setMuted(false);
+    }
+    if (watchOwed_ < 0) {
+        stopWatching();
+        return;
+    }
+    --watchOwed_;
+}
+
+void Runtime::stopWatching() {
+    if (!watchRunner_) return;
+    watchRunner_.reset();
+    if (SettingsStore* store = SettingsStore::current()) store->restore();
+    input_.releaseAll();
+    setTimeScale(1);
+    requestLoad(watchAfter_);
+}
+
+void Runtime::noteInput(const std::string& line) {
+    sessionTake_.note(line);
+    sceneTake_.note(line);
 }
 
 Runtime::~Runtime() {
@@ -153,6 +221,9 @@ bool Runtime::loadSceneNow(int buildIndex) {
     // The load checks the whole file; when it finds errors, the scene that was running is built
     // again and the game goes on there.
     int previous = scene_ ? scene_->buildIndex() : -1;
+    sceneTake_.stop();
+    sceneTake_.start("# this scene's run from its load\n" + input_.screenLine() + "\n" + settingsLines() +
+                     "load " + std::to_string(buildIndex) + "\n");
     unloadScene();
     SceneLoader loader(options_.assetsDir);
     SceneLoadResult result = loader.loadScene(file);
@@ -401,6 +472,7 @@ void Runtime::runPhysicsSteps() {
 void Runtime::frame(double realDelta) {
     double started = profile ? profileClock() : 0;
     realDelta = std::clamp(realDelta, 0.0, kMaxFrame);
+    stepWatch();
     ++frame_;
     input_.beginFrame();
     realDelta_ = static_cast<float>(realDelta);

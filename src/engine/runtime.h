@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/answer_gate.h"
+#include "engine/input_recorder.h"
 #include "engine/input_state.h"
 #include "engine/scheduler.h"
 #include "platform/object.h"
@@ -55,6 +56,7 @@ struct RuntimeHooks {
     /// Run every frame after the input poll: services deliver their notifications here.
     std::vector<std::function<void()>> framePumps;
     std::function<bool(const std::string&)> screenshot;    ///< writes the last frame as PNG
+    std::function<void()> recordKey;                       ///< the window's record key (F9) went down
 };
 
 class Runtime {
@@ -75,6 +77,22 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     /// Where the outside services' answers reach the game (fixed timing when headless or scripted).
     AnswerGate& answers() { return answers_; }
+    /// The session's take (--record, the record key): every input from where it was started.
+    InputRecorder& sessionTake() { return sessionTake_; }
+    /// The running scene's take: started afresh at every scene load with the saved settings
+    /// of that moment, so that it plays this scene's run again from its load.
+    InputRecorder& sceneTake() { return sceneTake_; }
+    /// Writes a line that reached the game to both takes (a script's own commands).
+    void noteInput(const std::string& line);
+    /// The saved settings as script lines that set them (what a scene's take starts with).
+    static std::string settingsLines();
+
+    /// Plays `script` on from the next frame (a kept run, watched): the saved settings are set
+    /// aside until it ends, then the scene `after` loads. False with the reason when it does not parse.
+    bool watch(const std::string& script, std::string after, std::string& why);
+    bool watching() const { return watchRunner_ != nullptr; }
+    /// Ends the run being watched (the player's back key) as if it had played out.
+    void stopWatching();
 
     /// Reads the build table from assets/scenes. Returns the errors found (empty when fine).
     std::vector<std::string> scanBuild();
@@ -160,6 +178,12 @@ private:
     InputState input_;
     Scheduler scheduler_;
     AnswerGate answers_;
+    InputRecorder sessionTake_{[this] { return frameNumber(); }};
+    InputRecorder sceneTake_{[this] { return frameNumber(); }};
+    std::unique_ptr<class ScriptRunner> watchRunner_;
+    long long watchOwed_ = 0;
+    std::string watchAfter_;
+    void stepWatch();
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<GameObject>> persistent_;
     std::vector<std::pair<int, std::string>> build_;  // index, file

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input_recorder.h"
 #include "engine/layout_check.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -38,7 +39,19 @@ const std::map<std::string, Shape> kCommands = {
     {"pad-down", {1, 1}},      {"pad-up", {1, 1}},        {"pad-axis", {2, 2}},
     {"log-position", {1, 1}},  {"expect-position", {5, 5}}, {"say", {1, 1}},
     {"display", {4, 8}},       {"expect-layout-fits", {1, 2}},
+    {"touch-move", {2, 3}},    {"touch-screen", {1, 1}},  {"screen", {3, 3}},        {"background", {0, 0}},
 };
+
+/// Commands that act on the game and reach it by no input device: a session's take writes them
+/// as they ran (the devices' own lines come from the input).
+bool actsOnTheGame(const std::string& name) {
+    static const char* const kActing[] = {"click",     "press",      "release",    "call",  "set-int",
+                                          "set-float", "set-string", "delete-key", "load",  "teleport",
+                                          "teleport-to", "quit",     "say",        "log-position"};
+    for (const char* n : kActing)
+        if (name == n) return true;
+    return false;
+}
 
 bool splitLine(const std::string& line, std::vector<std::string>& out, std::string& error) {
     size_t i = 0;
@@ -107,7 +120,7 @@ std::string checkArgs(const ScriptCommand& c) {
     } else if (n == "set-int" || n == "expect-int") {
         long long v;
         if (!parseInt(c.args[1], v) || v < INT32_MIN || v > INT32_MAX) return n + " needs a 32-bit integer";
-    } else if (n == "touch-down" || n == "touch-up") {
+    } else if (n == "touch-down" || n == "touch-up" || n == "touch-move") {
         if (!num(0) || !num(1)) return n + " needs X and Y in pixels";
         long long id;
         if (c.args.size() == 3 && (!parseInt(c.args[2], id) || id < 0 || id > 9))
@@ -129,6 +142,13 @@ std::string checkArgs(const ScriptCommand& c) {
             if (!num(i)) return "teleport needs X Y Z [YAW] as numbers";
     } else if (n == "teleport-to") {
         if (c.args.size() == 3 && !num(2)) return "teleport-to needs DY as a number";
+    } else if (n == "touch-screen") {
+        if (!isBool(c.args[0])) return "touch-screen needs true or false";
+    } else if (n == "screen") {
+        long long w, h;
+        if (!parseInt(c.args[0], w) || !parseInt(c.args[1], h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+            return "screen needs W and H from 64 to 8192 pixels";
+        if (!num(2) || toNumber(c.args[2]) < 0 || toNumber(c.args[2]) > 10000) return "screen needs DPI from 0 to 10000";
     } else if (n == "expect-active") {
         if (!isBool(c.args[1])) return "expect-active needs true or false";
     } else if (n == "expect-enabled") {
@@ -304,6 +324,11 @@ long long ScriptRunner::run(const ScriptCommand& c) {
         return b;
     };
 
+    if (actsOnTheGame(n)) {
+        std::string line = n;
+        for (auto& word : a) line += " " + InputRecorder::quoted(word);
+        rt_.noteInput(line);
+    }
     if (n == "frames") return toInt(a[0]);
     if (n == "seconds") return static_cast<long long>(std::ceil(toNumber(a[0]) * 60.0 - 1e-9));
     if (n == "quit") { rt_.quit(); return 0; }
@@ -317,6 +342,16 @@ long long ScriptRunner::run(const ScriptCommand& c) {
     } else if (n == "touch-down" || n == "touch-up") {
         int finger = a.size() == 3 ? static_cast<int>(toInt(a[2])) : 0;
         rt_.input().touchEvent(finger, {toFloat(a[0]), toFloat(a[1])}, n == "touch-down");
+    } else if (n == "touch-move") {
+        int finger = a.size() == 3 ? static_cast<int>(toInt(a[2])) : 0;
+        rt_.input().touchMove(finger, {toFloat(a[0]), toFloat(a[1])});
+    } else if (n == "touch-screen") {
+        rt_.input().setTouchScreen(a[0] == "true");
+    } else if (n == "screen") {
+        rt_.input().setScreenSize(static_cast<int>(toInt(a[0])), static_cast<int>(toInt(a[1])));
+        rt_.input().setDpi(toFloat(a[2]));
+    } else if (n == "background") {
+        App::enterBackground();
     } else if (n == "key") {
         rt_.input().keyEvent(Input::keyFromName(a[1]), a[0] == "down");
     } else if (n == "pad-down" || n == "pad-up") {

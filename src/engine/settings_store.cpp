@@ -330,6 +330,20 @@ void SettingsStore::write(const std::string& key, Value value) {
     put(key, [value = std::move(value)](const Value*) { return std::optional<Value>(value); }, false);
 }
 
+void SettingsStore::setAside() {
+    if (aside_) return;
+    kept_ = values_;
+    aside_ = true;
+}
+
+void SettingsStore::restore() {
+    if (!aside_) return;
+    values_ = std::move(kept_);
+    kept_.clear();
+    aside_ = false;
+    ++g_generation;
+}
+
 void SettingsStore::remove(const std::string& key) {
     put(key, [](const Value*) { return std::optional<Value>(); }, false);
 }
@@ -337,7 +351,7 @@ void SettingsStore::remove(const std::string& key) {
 std::optional<SettingsStore::Value> SettingsStore::put(const std::string& key, const Change& change,
                                                        bool onTopOfWaiting) {
     auto pointer = [](const std::optional<Value>& v) { return v ? &*v : nullptr; };
-    if (!db_) {  // memory only: our copy is all there is
+    if (!db_ || aside_) {  // memory only (or a run watched again): our copy is all there is
         std::optional<Value> before = stored(key);
         setCached(key, change(pointer(before)));
         return before;

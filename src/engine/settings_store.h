@@ -65,6 +65,13 @@ public:
 
     /// Where a damaged PATH is moved: PATH.damaged-<seconds since 1970 at `now`>.
     static std::string asideName(const std::string& path, std::chrono::system_clock::time_point now);
+    /// From here on writes change only what is read, never the file (a run watched again wins
+    /// nothing); `restore` gives back the values held when it was called.
+    void setAside();
+    void restore();
+    bool setAsideNow() const { return aside_; }
+    /// Every value held, in no particular order.
+    const auto& values() const { return values_; }
 
 private:
     /// The SQLite result code of the step that failed (kNotOurs: a layout we did not write, with
@@ -114,6 +121,8 @@ private:
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     bool writeFailureLogged_ = false;
     bool startedAfresh_ = false;
+    bool aside_ = false;
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> kept_;
 };
 
 }  // namespace straddle

@@ -323,8 +323,29 @@ bool SdlWindow::pumpEvents(Runtime& rt) {
     return open;
 }
 
+/// While a kept run plays, the player's input is not the game's: the back key (Esc, the
+/// controller's B) ends the watching, the rest is dropped.
+bool watchingTakes(const SDL_Event& e, Runtime& rt) {
+    if (!rt.watching()) return false;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) rt.stopWatching();
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) rt.stopWatching();
+            return true;
+        case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void SdlWindow::handle(const SDL_Event& e, Runtime& rt) {
     InputState& in = rt.input();
+    if (watchingTakes(e, rt)) return;
     switch (e.type) {
         case SDL_WINDOWEVENT:
 #ifdef __EMSCRIPTEN__
@@ -350,6 +371,10 @@ void SdlWindow::handle(const SDL_Event& e, Runtime& rt) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             bool down = e.type == SDL_KEYDOWN;
+            if (e.key.keysym.sym == SDLK_F9) {
+                if (down && rt.hooks().recordKey) rt.hooks().recordKey();
+                break;
+            }
             if (e.key.keysym.sym == SDLK_F11) {
                 if (down) {
                     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

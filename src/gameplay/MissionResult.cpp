@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "gameplay/LevelTable.h"
+#include "gameplay/RunGhost.h"
 #include "gameplay/TimeManager_A22.h"
 #include "platform/engine.h"
+#include "platform/replay.h"
 #include "platform/settings.h"
 #include "state/keys.h"
 
@@ -13,6 +15,7 @@ namespace straddle {
 
 STRADDLE_REGISTER(MissionResult) {
     type.field("countdown", &MissionResult::countdown);
+    type.field("ghost", &MissionResult::ghost);
     type.field("stars", &MissionResult::stars);
     type.field("best", &MissionResult::best);
     type.field("threeStarShare", &MissionResult::threeStarShare);
@@ -58,6 +61,9 @@ void MissionResult::onEnable() {
         return stored > 0 && stored <= taken ? stored : taken;
     });
     bool newBest = previous <= 0 || taken < previous;
+    // The run is kept to be watched again: a new best, or the first win since runs are kept.
+    if (ghost && (newBest || !Replay::hasBest(level)))
+        if (auto* run = ghost->getComponent<RunGhost>()) run->keep(level);
     Settings::changeInt(keys::starsKey(level), 0, [won](int stored) { return std::max(stored, won); });
     if (stars) stars->text = starText(won);
     // The countdown's own time (the time recorded above also counts the mission dialog).

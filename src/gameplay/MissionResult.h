@@ -14,6 +14,8 @@ class MissionResult : public Component {
     STRADDLE_COMPONENT(MissionResult)
     /// Carries the countdown (its seconds left are the time left at the win).
     GameObject* countdown = nullptr;
+    /// Carries the RunGhost that keeps a new best run to be watched again (may be unset).
+    GameObject* ghost = nullptr;
     UIText *stars = nullptr, *best = nullptr;
     /// Shares of the time limit that must be left for three and for two stars.
     float threeStarShare = 0.5f, twoStarShare = 0.25f;

@@ -45,6 +45,7 @@ STRADDLE_REGISTER(GameOptions) {
     type.field("sizeValue", &O::sizeValue);
     type.field("sideValue", &O::sideValue);
     type.field("cameraValue", &O::cameraValue);
+    type.field("ghostValue", &O::ghostValue);
     type.field("sizedButtons", &O::sizedButtons);
     type.field("mirrored", &O::mirrored);
     type.field("camera", &O::camera);
@@ -60,6 +61,7 @@ STRADDLE_REGISTER(GameOptions) {
     type.operation("cycleButtonSize", &O::cycleButtonSize);
     type.operation("toggleSteeringSide", &O::toggleSteeringSide);
     type.operation("toggleCameraDistance", &O::toggleCameraDistance);
+    type.operation("toggleGhostCar", &O::toggleGhostCar);
 }
 
 void GameOptions::onStart() { apply(); }
@@ -106,6 +108,12 @@ void GameOptions::toggleSteeringSide() {
 void GameOptions::toggleCameraDistance() {
     click();
     Settings::setInt(keys::kCameraDistance, Settings::getInt(keys::kCameraDistance, 0) == 0 ? 1 : 0);
+    apply();
+}
+
+void GameOptions::toggleGhostCar() {
+    click();
+    Settings::setInt(keys::kGhostCar, Settings::getInt(keys::kGhostCar, 0) == 0 ? 1 : 0);
     apply();
 }
 
@@ -167,6 +175,7 @@ void GameOptions::refreshTexts() {
     write(sizeValue, kSizeNames[std::clamp(Settings::getInt(keys::kButtonSize, 1), 0, 2)]);
     write(sideValue, Settings::getInt(keys::kSteeringSide, 0) == 1 ? "RIGHT" : "LEFT");
     write(cameraValue, Settings::getInt(keys::kCameraDistance, 0) == 1 ? "FAR" : "NEAR");
+    write(ghostValue, Settings::getInt(keys::kGhostCar, 0) == 1 ? "ON" : "OFF");
 }
 
 }  // namespace straddle

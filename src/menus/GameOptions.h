@@ -1,6 +1,7 @@
 #pragma once
 // The options, from the main menu and from the pause dialog: music and effects volume, the size
-// of the driving buttons, the side the steering sits on, and a near or far camera. Each change
+// of the driving buttons, the side the steering sits on, a near or far camera, and the ghost of
+// the level's best run (RunGhost reads it when a level opens). Each change
 // is saved under our own keys (state/keys.h) and applied at once; a scene that opens applies
 // the saved choices when this starts, whether or not the options dialog is ever shown.
 
@@ -21,7 +22,7 @@ class GameOptions : public Component {
     /// The dialog shown by open() and hidden by close().
     GameObject* dialog = nullptr;
     UIText *musicValue = nullptr, *effectsValue = nullptr, *sizeValue = nullptr, *sideValue = nullptr,
-           *cameraValue = nullptr;
+           *cameraValue = nullptr, *ghostValue = nullptr;
     /// Driving buttons that grow and shrink with the button size (may be empty: the menus).
     std::vector<GameObject*> sizedButtons;
     /// Controls that change sides: the steering pair is mirrored with the pedals and the
@@ -43,6 +44,7 @@ class GameOptions : public Component {
     void cycleButtonSize();
     void toggleSteeringSide();
     void toggleCameraDistance();
+    void toggleGhostCar();
 
     /// The saved choices applied to this scene (volumes, buttons, camera) and shown.
     void apply();

@@ -132,6 +132,14 @@ inline Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
 }
 
 /// Linear RGBA, each channel 0..1.
+/// The turn a share `t` (0..1) of the way from `a` to `b`, the short way round; normalised, so
+/// near enough a slerp for the small steps of a blend or between two poses a tenth of a second apart.
+inline Quat nlerp(Quat a, Quat b, float t) {
+    if (a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0) b = {-b.w, -b.x, -b.y, -b.z};
+    return Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}
+        .normalized();
+}
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;

@@ -14,6 +14,7 @@ namespace straddle {
 
 class GameObject;
 class RigidBody;
+class BoxCollider;
 
 /// One wheel of a vehicle: its object's position (relative to the vehicle body) is read every
 /// physics step, so moving the wheel object moves the wheel for real.
@@ -175,11 +176,24 @@ private:
     void fixedPosition();
     void orbit();
     Vec3 keepInView(Vec3 pivot, Vec3 wanted, float dt);
+    /// How far out along the view's way it may stand in front of a fence between it and the
+    /// vehicle; -1 when nothing is there.
+    float lowSightReach(Vec3 pivot, Vec3 wanted) const;
+    /// The vehicle's motion and how far it stands up, read from its body's colliders.
+    void followVehicle(float dt);
+    float vehicleTop() const;
+    void forgetVehicle();
     void blendFrom(float dt);
     void applyShake(float dt);
     bool snapNext_ = true;
     float yaw_ = 0, yawRate_ = 0, height_ = 0;
     float shownReach_ = -1;  ///< how far from the vehicle the follow view stands now
+    std::vector<BoxCollider*> bodies_;  ///< the solid boxes of the target's vehicle
+    float restingTop_ = -1;  ///< m: the top of the vehicle above its origin when it sits (the lowest seen)
+    float rise_ = 0;         ///< m the view climbs while the vehicle stands up
+    Vec3 motion_{}, lookAhead_{}, lookPoint_{};
+    Vec3 lastPosition_{};
+    bool hasLastPosition_ = false;
     const GameObject* lastTarget_ = nullptr;
     Mode lastMode_ = Mode::SmoothFollow;
     Vec3 blendPosition_{};

@@ -57,6 +57,7 @@ inline constexpr const char* kEffectsVolume = "straddle.effects_volume";    // f
 inline constexpr const char* kButtonSize = "straddle.button_size";          // int, 1: 0 small, 1 medium, 2 large
 inline constexpr const char* kSteeringSide = "straddle.steering_side";      // int, 0: 0 steer left, 1 steer right
 inline constexpr const char* kCameraDistance = "straddle.camera_distance";  // int, 0: 0 near, 1 far
+inline constexpr const char* kGhostCar = "straddle.ghost_car";              // int, 0: 1 shows the best run's ghost
 
 inline std::string bestSecondsKey(int level) { return kBestSecondsPrefix + std::to_string(level); }
 inline std::string starsKey(int level) { return kStarsPrefix + std::to_string(level); }

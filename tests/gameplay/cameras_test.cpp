@@ -1,4 +1,7 @@
 // The follow camera, the three view buttons, the turntable and the screen fader, on small scenes.
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/CameraControlls_A22.h"
 #include "gameplay/RotateCam_A22.h"
 #include "gameplay/ScreenFader_A22.h"
@@ -138,6 +141,57 @@ TEST_F(ViewButtons, TheThreeButtonsCycleBackToTheFirstView) {
     views.frontCam();
     EXPECT_EQ(camera().fixedPositionTarget, &object("frontPoint"));
     EXPECT_EQ(visibleButton(), "back");
+}
+
+// The kit's follow view: gliding to a new car near by with its eyes on it, cutting to one far
+// off, and climbing with a car that stands up.
+class KitFollow : public RuntimeTest {
+protected:
+    void SetUp() override {
+        loadObjects(R"([
+          {"id": "a", "name": "CarA", "position": [0, 0, 0], "children": [
+            {"id": "body", "name": "Body", "position": [0, 0.7, 0], "components": [{"type": "BoxCollider", "size": [2, 1.4, 4]}]}]},
+          {"id": "b", "name": "CarB", "position": [20, 0, 0], "rotation": [0, 90, 0]},
+          {"id": "far", "name": "CarFar", "position": [300, 0, 0]},
+          {"id": "cam", "name": "Cam", "components": [{"type": "CameraController", "target": "#a",
+            "followDistance": 10, "followHeight": 4, "blendSeconds": 0.5}]}
+        ])");
+        frames(60);
+    }
+    CameraController& camera() { return component<CameraController>("Cam"); }
+    Transform& cam() { return object("Cam").transform(); }
+    /// Degrees between where the camera looks and where `name` is.
+    float offAxis(const char* name) {
+        Vec3 to = (object(name).transform().position() - cam().position()).normalized();
+        return std::acos(std::clamp(dot(to, cam().forward()), -1.0f, 1.0f)) * kRadToDeg;
+    }
+};
+
+TEST_F(KitFollow, GlidesToACarNearByLookingAtItAllTheWay) {
+    Vec3 from = cam().position();
+    camera().target = &object("CarB");
+    for (int k = 1; k <= 30; ++k) {
+        frames(1);
+        EXPECT_LT(offAxis("CarB"), 20) << "frame " << k;
+        if (k == 1) EXPECT_LT(distance(cam().position(), from), 2.0f);  // a glide, not a cut
+    }
+}
+
+TEST_F(KitFollow, CutsToACarFarOff) {
+    camera().target = &object("CarFar");
+    frames(1);
+    EXPECT_LT(distance(cam().position(), object("CarFar").transform().position()), 12);
+    EXPECT_LT(offAxis("CarFar"), 20);
+}
+
+TEST_F(KitFollow, ClimbsWithTheBodyOfACarThatStandsUp) {
+    float sitting = cam().position().y;
+    object("Body").transform().setLocalPosition({0, 2.2f, 0});  // stood up 1.5 m
+    frames(120);
+    EXPECT_NEAR(cam().position().y - sitting, 1.5f, 0.1f);
+    object("Body").transform().setLocalPosition({0, 0.7f, 0});
+    frames(120);
+    EXPECT_NEAR(cam().position().y, sitting, 0.1f);
 }
 
 class Turntable : public RuntimeTest {};

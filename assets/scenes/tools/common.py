@@ -249,34 +249,37 @@ def options_dialog(id_, target, active=False, portrait_finger=FINGER_PORTRAIT_ME
     carries the GameOptions component that the buttons call and that writes the values. On a
     phone held sideways the rows take two columns; upright, one column of taller rows."""
     rows = [("Music", "cycleMusic"), ("Effects", "cycleEffects"), ("Buttons", "cycleButtonSize"),
-            ("Steering", "toggleSteeringSide"), ("Camera", "toggleCameraDistance")]
+            ("Steering", "toggleSteeringSide"), ("Camera", "toggleCameraDistance"), ("Ghost", "toggleGhostCar")]
     sideways, upright = FINGER_LANDSCAPE, portrait_finger
     up_step = upright + 50
-    up_height = 260 + up_step * 6
+    up_height = 260 + up_step * (len(rows) + 1)
+    per_column = (len(rows) + 1) // 2
     # as drawn the rows leave room for a fingertip of up to 125 reference px (a tablet upright)
-    title = label(id_ + "_title", "OPTIONS", pos=(0, 390), size=(1000, 110), font=76, bold=True, color=YELLOW)
-    kids = [on_phone(title, landscape=((0, 335), (1000, 110)), portrait=((0, up_height / 2 - 110), (1000, 110)))]
+    title = label(id_ + "_title", "OPTIONS", pos=(0, 440), size=(1000, 110), font=76, bold=True, color=YELLOW)
+    kids = [on_phone(title, landscape=((0, 395), (1000, 110)), portrait=((0, up_height / 2 - 110), (1000, 110)))]
     for k, (name, op) in enumerate(rows):
-        y = 250 - k * 130
-        column, row = (k // 3, k % 3)
-        x, ly = -450 + 900 * column, 175 - row * 205
+        y = 330 - k * 125
+        column, row = (k // per_column, k % per_column)
+        x, ly = -450 + 900 * column, 215 - row * 195
         py = up_height / 2 - 240 - up_step * k - upright / 2
         kids.append(on_phone(label("%s_%s" % (id_, name.lower()), name.upper(), pos=(-230, y), size=(420, 90),
                                    font=44, bold=True, align="Left"),
                              landscape=((x - 230, ly), (420, 90)), portrait=((-230, py), (420, 90))))
         kids.append(on_phone(button("%s_%sValue" % (id_, name.lower()), "-", name="Option " + name, pos=(250, y),
-                                    size=(380, 96), color=BLUE, font=40, radius=24,
+                                    size=(380, 90), color=BLUE, font=40, radius=24,
                                     on_click=[bind(target, "GameOptions", op)]),
                              landscape=((x + 250, ly), (380, sideways)), portrait=((250, py), (380, upright))))
-    kids.append(on_phone(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -405), size=(340, 110),
+    # sideways DONE takes the second column's free place, or with both columns full a row of its own
+    done_at = (450, 215 - (len(rows) % per_column) * 195) if len(rows) % 2 else (0, 215 - per_column * 195)
+    kids.append(on_phone(button(id_ + "_done", "DONE", name="Options Done", pos=(0, -440), size=(340, 100),
                                 color=GREEN, font=48, on_click=[bind(target, "GameOptions", "close")]),
-                         landscape=((450, 175 - 2 * 205), (340, sideways)),
+                         landscape=(done_at, (340, sideways)),
                          portrait=((0, -up_height / 2 + 60 + upright / 2), (340, upright))))
-    box = panel(id_ + "_box", "OptionsBox", size=(1100, 980), radius=40, children=kids)
-    on_phone(box, landscape=((0, 0), (1860, 860)), portrait=((0, 0), (1100, up_height)))
+    box = panel(id_ + "_box", "OptionsBox", size=(1100, 1070), radius=40, children=kids)
+    on_phone(box, landscape=((0, -10), (1860, 1000)), portrait=((0, 0), (1100, up_height)))
     dialog = obj(id_, "OptionsDialog", active=active, comps=[rect(stretch=((0, 0), (1, 1)), size=(0, 0))], children=[
         backdrop(id_ + "_dim", [0, 0, 0, 0.7]), box])
     values = {f: ref("%s_%sValue_label" % (id_, n)) for f, n in
               (("musicValue", "music"), ("effectsValue", "effects"), ("sizeValue", "buttons"),
-               ("sideValue", "steering"), ("cameraValue", "camera"))}
+               ("sideValue", "steering"), ("cameraValue", "camera"), ("ghostValue", "ghost"))}
     return dialog, values

@@ -157,7 +157,14 @@ def result_lines():
 
 
 def result_component(countdown_id):
-    return comp("MissionResult", countdown=ref(countdown_id), stars=ref("resultStars"), best=ref("resultBest"))
+    return comp("MissionResult", countdown=ref(countdown_id), stars=ref("resultStars"), best=ref("resultBest"),
+                ghost=ref("runGhost"))
+
+
+def run_ghost(camera_id):
+    """The best run's see-through car (RunGhost dresses it as the driven car's body)."""
+    return obj("runGhost", "RunGhost", comps=[comp("RunGhost", countdown=ref(camera_id), camera=ref(camera_id)),
+                                               comp("MeshRenderer", enabled=False, castShadows=False)])
 
 
 def engine_sound(manager_id):

@@ -451,6 +451,13 @@ def game_ui():
                                          size=(1000, 70), font=44, color=WHITE))
     succ_box["children"][2:2] = feel.result_lines()
     succ["components"].append(feel.result_component(P))
+    # above the box: the level's best run watched again (BestRunWatch shows it when one is kept)
+    succ_box["children"].append(on_phone(button("BtnWatchBest", "WATCH BEST RUN", name="BtnWatchBest", pos=(0, 340),
+                                                size=(460, 90), color=BLUE, font=34,
+                                                on_click=[bind("successDialog", "BestRunWatch", "watchThisLevel")]),
+                                         landscape=((0, 410), (460, FINGER_LANDSCAPE)),
+                                         portrait=((0, 420), (460, FINGER_PORTRAIT_DRIVING))))
+    succ["components"].append(comp("BestRunWatch", thisLevelButton=ref("BtnWatchBest")))
     options_dialog, options_holder = feel.options(
         P, sized=["steerPad", "pedalPad"],
         mirrored=["steerPad", "pedalPad"] + ["%s%d" % (b, k) for k in (1, 2, 3, 4)
@@ -1245,5 +1252,5 @@ def build():
     sun = obj("sun", "Sun", rot=[55, -35, 0], comps=[comp("Light", intensity=1.05)])
     objects = ([camera, sun, vmanager, steer, opening, arrow] + environments(sc) + set_pieces() +
                [dummy] + cars + [truck, ship] + sc.anchors + list(sc.groups.values()) + list(sc.groups_shared.values()) + finish + truck_cams +
-               holders + overviews(sc) + game_ui() + input_pieces() + [feel.engine_sound("vManager")])
+               holders + overviews(sc) + game_ui() + input_pieces() + [feel.engine_sound("vManager"), feel.run_ghost("cam")])
     return write_scene("4_gameplay.json", "GamePlay_A22", 4, objects)

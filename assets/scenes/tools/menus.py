@@ -242,6 +242,13 @@ def level_screen():
                       radius=30, extra_children=level_tile_parts(n))
         # upright on a phone: four columns of fingertip-sized tiles
         entries.append(on_phone(tile, portrait=((-720 + (n % 4) * 480, 700 - (n // 4) * 400), (420, 340))))
+    # WATCH RUNS lays a WATCH button over each tile whose best run is kept (BestRunWatch)
+    # (upright on a phone, over the tiles' four columns)
+    watch_overlays = [on_phone(button("levelWatch%d" % n, "WATCH", name="Watch %d" % n,
+                                      pos=(-780 + (n % 7) * 260, 150 - (n // 7) * 300), size=(230, 250),
+                                      color=[0.08, 0.1, 0.15, 0.92], font=44, active=False, radius=30,
+                                      on_click=[bind(S, "BestRunWatch", "watch", n)]),
+                               portrait=((-720 + (n % 4) * 480, 700 - (n // 4) * 400), (420, 340))) for n in range(14)]
     loading = loading_overlay("levelLoading", "LevelLoading", extra=[
         panel("levelLoadingAd", "LoadingMiniAd", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(640, 120),
               color=[1, 1, 1, 0.12], radius=20, children=[
@@ -256,6 +263,10 @@ def level_screen():
         button("levelContinue", "PLAY NEXT", name="Play Next", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 50),
                size=(480, 130), color=ORANGE, icon="play",
                on_click=[bind(S, "LevelSelection_A22", "LevelSelectForLockbtn")]),
+        *watch_overlays,
+        button("levelWatchRuns", "WATCH RUNS", name="Watch Runs", anchor=(0.5, 0), pivot=(0.5, 0), pos=(-560, 60),
+               size=(320, 110), color=BLUE, font=36, active=False,
+               on_click=[bind(S, "BestRunWatch", "toggleOverlays")]),
         loading,
     ])
     screen = obj(S, "LevelSelection", comps=[
@@ -264,6 +275,8 @@ def level_screen():
         comp("LevelTileResults", stars=[ref("levelStars%d" % n) for n in range(14)],
              bestTimes=[ref("levelBest%d" % n) for n in range(14)], ticks=[ref("levelTick%d" % n) for n in range(14)],
              nextBadges=[ref("levelNext%d" % n) for n in range(14)], playNextText=ref("levelContinue_label")),
+        comp("BestRunWatch", overlays=[ref("levelWatch%d" % n) for n in range(14)], toggle=ref("levelWatchRuns"),
+             toggleLabel=ref("levelWatchRuns_label")),
         comp("AudioSource")])
     return write_scene("3_level_selection.json", "LevelSelection_A22", 3, menu_camera() + menu_music() + [screen, ui] +
                        focus_layer("level", preferred=["levelContinue"]))

@@ -164,6 +164,9 @@ def ship():
         # the rudder turns the hull about 10 degrees a second at speed, enough to weave through gates
         comp("VehicleController", kind="ship", maxSteerAngle=30, motorForce=90000, brakeForce=60000, maxSpeed=11,
              rudderTorque=600000),
+        # the view turns after the hull slowly, so that its slow turn reads on screen (the mission
+        # controller sets the far follow camera's distance and height)
+        comp("VehicleViewConfig", viewDistance=16, viewHeight=34, viewDamping=0.6),
         comp("AudioSource"),
         comp("shippppsound_A22", sound1="horn")], children=[
         obj("hull", "Hull", comps=[model("vehicles", "ship", [0.12, 0.2, 0.42, 1])]),

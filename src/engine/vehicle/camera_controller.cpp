@@ -17,6 +17,13 @@ constexpr float kPivotRise = 2.2f;     ///< m above the target (over a parked ca
 constexpr float kMinReach = 0.6f;      ///< m: closer than this the camera would sit in the vehicle
 constexpr float kReachReturnRate = 2.5f;  ///< per second, back out once the way is clear
 constexpr float kSeatReach = 4.0f;     ///< m: a point on the vehicle this close is a seat
+constexpr float kMaxGlide = 40.0f;     ///< m: a new target further off than this is cut to, not glided to
+constexpr float kLowSight = 1.0f;      ///< m above the target: the height of fences and kerbs the view stays in front of
+constexpr float kOwnFootprint = 3.0f;  ///< m from the target: what stands this close is under or beside it (a straddled car)
+constexpr float kLookAheadSeconds = 0.6f;  ///< the view looks where the vehicle will be this much later
+constexpr float kMaxLookAhead = 6.0f;      ///< m, at most
+constexpr float kMotionRate = 3.0f;        ///< per second: how fast the motion the view reads follows the vehicle's
+constexpr float kRiseRate = 3.0f;          ///< per second: the view climbs and sinks with the vehicle's body
 
 float yawOf(const Transform& t) {
     Vec3 f = t.forward();
@@ -34,12 +41,6 @@ bool isWithin(const GameObject* o, const GameObject* root) {
 const GameObject* rootOf(const GameObject* o) {
     while (o && o->parent()) o = o->parent();
     return o;
-}
-
-Quat nlerp(Quat a, Quat b, float t) {
-    if (a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0) b = {-b.w, -b.x, -b.y, -b.z};
-    return Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}
-        .normalized();
 }
 
 float smoothstep(float t) {
@@ -88,6 +89,7 @@ void CameraController::onLateUpdate() {
         blendRotation_ = transform().rotation();
         blendLeft_ = blendSeconds;
     }
+    if (target != lastTarget_) forgetVehicle();
     lastTarget_ = target;
     lastMode_ = mode;
     switch (mode) {
@@ -95,6 +97,9 @@ void CameraController::onLateUpdate() {
         case Mode::FixedPosition: fixedPosition(); break;
         case Mode::Orbit: orbit(); break;
     }
+    // A target far off (the next level's car, across the map) is cut to: a glide would sweep
+    // the view over everything between.
+    if (blendLeft_ > 0 && distance(blendPosition_, transform().position()) > kMaxGlide) blendLeft_ = 0;
     blendFrom(dt);
     applyShake(dt);
 }
@@ -102,7 +107,10 @@ void CameraController::onLateUpdate() {
 void CameraController::smoothFollow(float dt) {
     const Transform& t = target->transform();
     float wantedYaw = yawOf(t);
-    float wantedHeight = t.position().y + followHeight * distanceScale;
+    followVehicle(dt);
+    // While the vehicle stands up over a parked car the view climbs with its body, so that it
+    // looks over the parked car at the vehicle and the road beyond, not at the parked car.
+    float wantedHeight = t.position().y + followHeight * distanceScale + rise_;
     if (snapNext_) {
         yaw_ = wantedYaw;
         yawRate_ = 0;
@@ -127,9 +135,72 @@ void CameraController::smoothFollow(float dt) {
     Vec3 behind = Quat::euler(0, yaw_, 0) * Vec3{0, 0, -followDistance * distanceScale};
     Vec3 pos = t.position() + behind;
     pos.y = height_;
-    Vec3 pivot = t.position() + Vec3{0, kPivotRise, 0};
+    Vec3 pivot = t.position() + Vec3{0, kPivotRise + rise_, 0};
     transform().setPosition(keepInView(pivot, pos, dt));
-    transform().lookAt(t.position());
+    // A little ahead of where the vehicle goes, at its body's height.
+    lookPoint_ = t.position() + Vec3{0, rise_, 0} + lookAhead_;
+    transform().lookAt(lookPoint_);
+}
+
+void CameraController::forgetVehicle() {
+    bodies_.clear();
+    const GameObject* root = target ? rootOf(target) : nullptr;
+    if (root)
+        for (BoxCollider* box : root->getComponentsInChildren<BoxCollider>())
+            if (!box->trigger()) bodies_.push_back(box);
+    restingTop_ = -1;
+    rise_ = 0;
+    motion_ = {};
+    lookAhead_ = {};
+    hasLastPosition_ = false;
+}
+
+float CameraController::vehicleTop() const {
+    float top = -1e30f;
+    for (BoxCollider* box : bodies_) {
+        if (!box->gameObject().activeInHierarchy()) continue;
+        const Transform& at = box->transform();
+        top = std::max(top, at.transformPoint(box->center).y + 0.5f * std::abs(box->size.y * at.lossyScale().y));
+    }
+    return top;
+}
+
+void CameraController::followVehicle(float dt) {
+    Vec3 now = target->transform().position();
+    float ease = std::clamp(kMotionRate * dt, 0.0f, 1.0f);
+    if (hasLastPosition_ && dt > 0) {
+        Vec3 velocity = (now - lastPosition_) * (1.0f / dt);
+        velocity.y = 0;
+        motion_ = lerp(motion_, velocity, ease);
+    }
+    lastPosition_ = now;
+    hasLastPosition_ = true;
+    Vec3 ahead = motion_ * kLookAheadSeconds;
+    if (ahead.length() > kMaxLookAhead) ahead = ahead.normalized() * kMaxLookAhead;
+    lookAhead_ = ahead;
+    // The body's top above its lowest seen: how far the vehicle stands up now.
+    if (bodies_.empty()) return;
+    float top = vehicleTop() - now.y;
+    if (restingTop_ < 0 || top < restingTop_) restingTop_ = std::max(top, 0.0f);
+    float wantedRise = std::max(top - restingTop_, 0.0f);
+    rise_ += (wantedRise - rise_) * std::clamp(kRiseRate * dt, 0.0f, 1.0f);
+}
+
+float CameraController::lowSightReach(Vec3 pivot, Vec3 wanted) const {
+    // Along the ground, from the camera's place towards the vehicle: a fence or a barrier found
+    // on the way, further from the vehicle than its own footprint, stands between them, and
+    // the view comes in to the vehicle's side of it.
+    Vec3 base = target->transform().position() + Vec3{0, kLowSight, 0};
+    Vec3 ground{wanted.x, base.y, wanted.z};
+    Vec3 across = base - ground;
+    float span = across.length();
+    if (span <= kOwnFootprint) return -1;
+    float fromCamera = Physics::clearDistance(ground, base, rootOf(target), 0);
+    float fromVehicle = span - fromCamera;
+    if (fromCamera >= span - 1e-3f || fromVehicle <= kOwnFootprint) return -1;
+    // The share of the way out that stays in front of it, applied to the view's own way.
+    float share = std::max(fromVehicle - clearance, 0.0f) / span;
+    return share * (wanted - pivot).length();
 }
 
 Vec3 CameraController::keepInView(Vec3 pivot, Vec3 wanted, float dt) {
@@ -137,6 +208,8 @@ Vec3 CameraController::keepInView(Vec3 pivot, Vec3 wanted, float dt) {
     float full = way.length();
     if (full < 1e-4f) return wanted;
     float clear = std::max(Physics::clearDistance(pivot, wanted, rootOf(target), clearance), 0.0f);
+    float low = lowSightReach(pivot, wanted);
+    if (low >= 0) clear = std::min(clear, low);
     // In at once (never behind a wall for a frame), out again gently (no popping back and
     // forth while a post slides past).
     if (shownReach_ < 0 || clear <= shownReach_) shownReach_ = clear;
@@ -150,7 +223,10 @@ void CameraController::blendFrom(float dt) {
     blendLeft_ = std::max(blendLeft_ - dt, 0.0f);
     float k = smoothstep(1 - blendLeft_ / std::max(blendSeconds, 1e-4f));
     transform().setPosition(lerp(blendPosition_, transform().position(), k));
-    transform().setRotation(nlerp(blendRotation_, transform().rotation(), k));
+    // Following, the glide keeps its eyes on the new vehicle all the way (the next car of a
+    // stage is in view from the first frame); other views turn as they move.
+    if (mode == Mode::SmoothFollow) transform().lookAt(lookPoint_);
+    else transform().setRotation(nlerp(blendRotation_, transform().rotation(), k));
 }
 
 void CameraController::applyShake(float dt) {
