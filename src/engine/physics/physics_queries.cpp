@@ -74,7 +74,14 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit&
     flushForQuery();
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     RayCallback cb(from, to);
-    RayCandidates rays(from, to, cb);
+    closestNearbyRayTest(from, to, cb, lookThrough);
+    return hitFrom(cb, reach, hit);
+}
+
+void PhysicsWorld::closestNearbyRayTest(const btVector3& from, const btVector3& to,
+                                        btCollisionWorld::RayResultCallback& callback,
+                                        const GameObject* lookThrough) {
+    RayCandidates rays(from, to, callback);
     // The broadphase's walk keeps, of its objects, the first it comes to at the nearest fraction.
     // Here each object it would come to is tried alone, and the nearest (of a tie, the walk's
     // first) is then tried again into the callback, which hears from it what it would have
@@ -83,7 +90,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit&
     btScalar nearestFraction = 1;
     auto consider = [&](const btCollisionObject& object) {
         const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-        if (!rays.reaches(*proxy) || !cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
+        if (!rays.reaches(*proxy) || !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
         // A body's colliders all lie under its object, so a body within is passed through whole.
         if (lookThrough && isWithin(objectOf(object), lookThrough)) return;
         NearestOfOne alone;
@@ -99,7 +106,6 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit&
     for (RigidBody::Native* b : bodies_) consider(*b->rigid);
     for (const btCollisionObject* s : staticsNear(from, to).objects()) consider(*s);
     if (nearest) rays.process(nearest);
-    return hitFrom(cb, reach, hit);
 }
 
 const NearbyStatics& PhysicsWorld::staticsNear(const btVector3& from, const btVector3& to) {
