@@ -318,6 +318,26 @@ TEST_F(WheelRays, FourWheelsDrivingPastARowOfWallsHitAsTheWalk) {
     EXPECT_GT(hits, 200);
 }
 
+TEST_F(Clearance, ARayNamesThePartOfABodyItHit) {
+    struct Case {
+        const char* what;
+        Vec3 from, to;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"the spoiler, from behind", {0, 1, -10}, {0, 1, 10}, "Spoiler"},
+        {"the body, from the side", {5, 1, 1}, {-5, 1, 1}, "CarBody"},
+        {"the body, from in front", {0, 1, 10}, {0, 1, -10}, "CarBody"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        Vec3 way = c.to - c.from;
+        ASSERT_TRUE(Physics::raycast(c.from, way, way.length(), hit));
+        EXPECT_EQ(hit.collider, &component<BoxCollider>(c.part));
+    }
+}
+
 TEST_F(Clearance, TwoViewersTakingTurnsBothSeeTheirOwnWalls) {
     for (int turn = 0; turn < 3; ++turn) {
         EXPECT_NEAR(clearance({0, 1, 0}, {0, 1, -20}), 11.5f - kGap, 1e-4f);
