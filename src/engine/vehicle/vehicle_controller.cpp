@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/ray_query.h"
 #include "engine/vehicle/vehicle_native.h"
 #include "platform/engine.h"
 #include "platform/object.h"
