@@ -1,18 +1,23 @@
-// One level of the gameplay scene driven the way the peer benchmark drives its car (pedal held, a
-// little steer), headless; prints whole frames per CPU second. With --layout it also writes the
-// level's colliders and vehicles, as our physics world holds them, in the peer's layout format, so
-// that both engines step the same work.
+// One level of the gameplay scene driven the way the peer benchmark drives its car, headless:
+// the pedal held with a little steer, or a recorded drive (--timeline, one "pedal steer" line a
+// frame); prints whole frames per CPU second and how many frames the car moved in. With --layout
+// it also writes the level's colliders and vehicles, as our physics world holds them, in the
+// peer's layout format, so that both engines step the same work. --record plays a drive script
+// through the game and writes the timeline the controls left (drive_timeline.h).
 //
-//   build/bench/bench_peer --level N [--frames F] [--pedal P] [--steer S] [--layout FILE]
+//   build/bench/bench_peer --level N [--frames F (7800; a timeline: its length)] [--pedal P] [--steer S] [--timeline FILE] [--layout FILE]
+//   build/bench/bench_peer --record SCRIPT --timeline FILE
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "drive_timeline.h"
 #include "car/Controlshorizontal.h"
 #include "car/Controlsvertical.h"
 #include "engine/log.h"
@@ -145,19 +150,47 @@ std::string layoutJson(Runtime& rt, int level, int& approximated) {
            R"("vehicles":[)" + vehicles + "]}\n";
 }
 
+/// The car the controls drive: the first vehicle of the scene, as the peer drives the first of
+/// its layout.
+VehicleController* drivenCar(Runtime& rt) {
+    for (auto& o : rt.scene()->objects())
+        if (auto* v = o->getComponent<VehicleController>(); v && v->native() && v->native()->vehicle) return v;
+    return nullptr;
+}
+
+/// Above a walking pace of a tenth of one: a car pushing against a parked row jitters below it.
+constexpr float kMovingSpeed = 0.2f;  // m/s, as bench/peer_drive.gd counts
+
+bool moving(const VehicleController* car) {
+    return car && car->body()->native()->rigid->getLinearVelocity().length() > kMovingSpeed;
+}
+
+int record(const std::string& assets, const std::string& script, const std::string& timeline) {
+    std::vector<DriveFrame> frames;
+    std::string why;
+    if (!recordDrive(assets, script, frames, why) || !writeTimeline(timeline, frames, why)) {
+        std::fprintf(stderr, "bench_peer: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("bench_peer: %zu frames of %s written to %s\n", frames.size(), script.c_str(), timeline.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int level = 0;
-    long long frames = 7800;
+    long long frames = -1;  // 7,800, or a timeline's length
     float pedal = 1, steer = 0.1f;
-    std::string layout, assets = STRADDLE_SOURCE_ASSETS;
+    std::string layout, timelinePath, recordScript, assets = STRADDLE_SOURCE_ASSETS;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--level")) level = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--frames")) frames = std::atoll(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--pedal")) pedal = std::strtof(argv[i + 1], nullptr);
         else if (!std::strcmp(argv[i], "--steer")) steer = std::strtof(argv[i + 1], nullptr);
         else if (!std::strcmp(argv[i], "--layout")) layout = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--timeline")) timelinePath = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--record")) recordScript = argv[i + 1];
         else if (!std::strcmp(argv[i], "--assets")) assets = argv[i + 1];
         else {
             std::fprintf(stderr, "bench_peer: unknown option %s\n", argv[i]);
@@ -165,6 +198,16 @@ int main(int argc, char** argv) {
         }
     }
     LogSink::get().setEcho(false);
+    if (!recordScript.empty()) return record(assets, recordScript, timelinePath);
+    std::vector<DriveFrame> timeline;
+    if (!timelinePath.empty()) {
+        std::string why;
+        if (!readTimeline(timelinePath, timeline, why)) {
+            std::fprintf(stderr, "bench_peer: %s\n", why.c_str());
+            return 2;
+        }
+    }
+    if (frames < 0) frames = timeline.empty() ? 7800 : static_cast<long long>(timeline.size());
     Runtime rt({assets, "", true});
     SettingsStore settings("");
     rt.scanBuild();
@@ -181,23 +224,25 @@ int main(int argc, char** argv) {
         std::ofstream(layout) << layoutJson(rt, level, approximated);
         if (approximated) std::fprintf(stderr, "bench_peer: %d shapes written as their bounding boxes\n", approximated);
     }
+    VehicleController* car = drivenCar(rt);
+    long long movingFrames = 0;
     double started = threadCpu();
     for (long long f = 0; f < frames; ++f) {
-        // Where the on-screen pedal and wheel leave their values for the car's physics step.
-        Controlsvertical::SteeringEular = pedal;
-        Controlshorizontal::SteeringEular = steer;
+        // Where the on-screen pedal and wheel leave their values for the car's physics step; past
+        // the timeline's end its last frame holds, as on the peer's side.
+        DriveFrame now = timeline.empty() ? DriveFrame{pedal, steer}
+                                          : timeline[std::min<size_t>(f, timeline.size() - 1)];
+        Controlsvertical::SteeringEular = now.pedal;
+        Controlshorizontal::SteeringEular = now.steer;
         rt.frame(1.0 / 60.0);
+        movingFrames += moving(car);
     }
     double cpu = threadCpu() - started;
-    Vec3 at{};
-    float kmh = 0;
-    for (auto& o : rt.scene()->objects())
-        if (auto* v = o->getComponent<VehicleController>(); v && v->native() && v->native()->vehicle) {
-            at = o->transform().position();
-            kmh = v->speed() * 3.6f;
-            break;
-        }
-    std::printf("straddle level %d: %lld frames in %.4f CPU-s: %.0f frames/CPU-s (car at %.1f %.1f %.1f, %.0f km/h, %d errors)\n",
-                level, frames, cpu, frames / cpu, at.x, at.y, at.z, kmh, LogSink::get().errorCount());
+    Vec3 at = car ? car->gameObject().transform().position() : Vec3{};
+    float kmh = car ? car->speed() * 3.6f : 0;
+    std::printf("straddle level %d: %lld frames in %.4f CPU-s: %.0f frames/CPU-s, moving %lld of %lld frames "
+                "(car at %.1f %.1f %.1f, %.0f km/h, %d errors)\n",
+                level, frames, cpu, frames / cpu, movingFrames, frames, at.x, at.y, at.z, kmh,
+                LogSink::get().errorCount());
     return 0;
 }

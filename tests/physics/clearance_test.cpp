@@ -1,13 +1,15 @@
-// A viewer's clearance towards a point (Physics::clearDistance), asked again after the world
-// changed: the static colliders near a ray are remembered between queries, so every change that
-// could put something in the way (or take it away) must show in the next answer. And ray casts
-// that hit several objects at the very same fraction, against Bullet's walk of its broadphase.
+// A viewer's clearance towards a point (Physics::clearDistance) and a car's wheel rays, asked
+// again after the world changed: the static colliders near a ray are remembered between
+// queries, so every change that could put something in the way (or take it away) must show in
+// the next answer. And ray casts that hit several objects at the very same fraction, against
+// Bullet's walk of its broadphase.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_query.h"
+#include "engine/vehicle/vehicle_native.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "support/runtime_fixture.h"
@@ -34,7 +36,8 @@ const char* kScene = R"([
    "children": [{"id": "bar", "name": "Bar", "position": [0, 1, -7], "components": [{"type": "BoxCollider", "size": [4, 1, 1]}]}]},
   {"id": "crate", "name": "Crate", "position": [6, 1, -6], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]},
   {"id": "ball", "name": "Ball", "position": [-6, 1, -4],
-   "components": [{"type": "RigidBody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.5}]}])";
+   "components": [{"type": "RigidBody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.5}]},
+  {"id": "zone", "name": "Zone", "position": [-30, 5, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]}])";
 
 /// The closest solid hit as a walk of the whole broadphase finds it, passing through whatever
 /// lies within `lookThrough`.
@@ -153,6 +156,185 @@ TEST_F(Clearance, EveryChangeAfterAQueryShowsInTheNext) {
         float now = clearance(c.from, c.to);
         EXPECT_NEAR(now, c.expected, 1e-4f);
         EXPECT_EQ(now, walkedClearance(c.from, c.to, &object("Car"), kGap)) << "not the same as a walk of the whole world";
+    }
+}
+
+/// What a wheel ray found: the body (null for nothing), the fraction, the point and the normal.
+struct WheelHit {
+    const void* body = nullptr;
+    btScalar fraction = 1;
+    btVector3 point{0, 0, 0}, normal{0, 0, 0};
+};
+
+/// The wheel's filter, as a walk of the whole broadphase (or Bullet's own ray test) applies it.
+struct WalkedWheelHit : btCollisionWorld::ClosestRayResultCallback {
+    WalkedWheelHit(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
+        : ClosestRayResultCallback(from, to), chassis(chassis) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return ClosestRayResultCallback::needsCollision(proxy) && object != chassis && object->hasContactResponse() &&
+               btRigidBody::upcast(object);
+    }
+    WheelHit hit() const {
+        if (!hasHit()) return {};
+        return {m_collisionObject, m_closestHitFraction, m_hitPointWorld, m_hitNormalWorld.normalized()};
+    }
+    const btCollisionObject* chassis;
+};
+
+/// A down ray under a wheel, 5 m long.
+struct WheelRay {
+    btVector3 from, to;
+    static WheelRay under(float x, float z, float top = 3) { return {{x, top, z}, {x, top - 5, z}}; }
+};
+
+class WheelRays : public Clearance {
+protected:
+    const btCollisionObject* chassis() { return component<RigidBody>("Car").native()->rigid.get(); }
+    WheelHit cast(const WheelRay& ray) {
+        WheelRaycaster wheels(*PhysicsWorld::existing(), chassis());
+        btVehicleRaycaster::btVehicleRaycasterResult result;
+        void* body = wheels.castRay(ray.from, ray.to, result);
+        if (!body) return {};
+        return {body, result.m_distFraction, result.m_hitPointInWorld, result.m_hitNormalInWorld};
+    }
+    /// The same ray as a walk of the whole broadphase finds it: bit for bit the same.
+    void expectAsWalked(const WheelRay& ray, const WheelHit& ours) {
+        WalkedWheelHit walked(ray.from, ray.to, chassis());
+        closestRayTest(PhysicsWorld::existing()->dynamics(), ray.from, ray.to, walked);
+        WheelHit w = walked.hit();
+        EXPECT_EQ(ours.body, w.body) << "not the body a walk of the whole world finds";
+        EXPECT_EQ(ours.fraction, w.fraction);
+        for (int i = 0; i < 3; ++i) {  // a hit point's fourth float is never set
+            EXPECT_EQ(ours.point[i], w.point[i]);
+            EXPECT_EQ(ours.normal[i], w.normal[i]);
+        }
+    }
+    /// And as Bullet's own ray test finds it, on level faces within a tenth of a millimetre (on
+    /// slanted faces and edges Bullet's convex cast stops short: ray_query_test.cpp holds the box
+    /// test to the surface there).
+    void expectAsBullet(const WheelRay& ray, const WheelHit& ours) {
+        WalkedWheelHit bullet(ray.from, ray.to, chassis());
+        PhysicsWorld::existing()->dynamics().rayTest(ray.from, ray.to, bullet);
+        WheelHit b = bullet.hit();
+        EXPECT_EQ(ours.body, b.body) << "not the body Bullet's own ray test finds";
+        EXPECT_LT(ours.point.distance(b.point), 1e-4f);
+        EXPECT_LT(ours.normal.distance(b.normal), 1e-4f);
+    }
+};
+
+struct WheelChange {
+    const char* what;
+    std::function<void(Clearance&)> make;
+    WheelRay ray;         ///< the second ray (the first is always under the car)
+    const char* standsOn;  ///< the object hit, or null
+    float height;          ///< where it is hit
+};
+
+TEST_F(WheelRays, EveryChangeAfterARayShowsInTheNextAndHitsAsTheWalk) {
+    const WheelChange changes[] = {
+        {"nothing changed: the car's own body is not stood on", [](Clearance&) {}, WheelRay::under(0, 0), nullptr, 0},
+        {"a kinematic body", [](Clearance&) {}, WheelRay::under(6, -6), "Crate", 1.5f},
+        {"a dynamic sphere (Bullet's own test)", [](Clearance&) {}, WheelRay::under(-6, -4), "Ball", 1.5f},
+        {"a trigger is not stood on: what lies below it", [](Clearance&) {}, WheelRay::under(-30, 0, 7), "Side", 3},
+        {"a static collider's top", [](Clearance&) {}, WheelRay::under(0, -12, 8), "Wall", 6},
+        {"the wall moved under the wheel", [](Clearance& t) { t.object("Wall").transform().setPosition({0, 1, -2}); },
+         WheelRay::under(0, -2, 8), "Wall", 6},
+        {"the wall moved from under the wheel",
+         [](Clearance& t) { t.object("Wall").transform().setPosition({30, 1, -40}); }, WheelRay::under(0, -12, 8),
+         nullptr, 0},
+        {"the wall hidden", [](Clearance& t) { t.object("Wall").setActive(false); }, WheelRay::under(0, -12, 8), nullptr,
+         0},
+        {"the wall grown up to the wheel", [](Clearance& t) { t.object("Wall").transform().setLocalScale({1, 1.5f, 1}); },
+         WheelRay::under(0, -12, 10), "Wall", 8.5f},
+        {"a post enabled under the wheel", [](Clearance& t) { t.component<BoxCollider>("Post").enable(); },
+         WheelRay::under(0, -5), "Post", 1.5f},
+        {"a new static collider under the wheel",
+         [](Clearance&) {
+             GameObject* pillar = Objects::create("Pillar");
+             pillar->transform().setPosition({0, 1, -6});
+             pillar->addComponent<BoxCollider>();
+         },
+         WheelRay::under(0, -6), "Pillar", 1.5f},
+        {"a static collider's parent moved it under the wheel",
+         [](Clearance& t) { t.object("Gate").transform().setPosition({0, 0, 0}); }, WheelRay::under(0, -7), "Bar", 1.5f},
+        {"a kinematic body moved under the wheel (it goes there with the next step)",
+         [](Clearance& t) {
+             t.object("Crate").transform().setPosition({0, 1, -6});
+             t.frames(1);
+         },
+         WheelRay::under(0, -6), "Crate", 1.5f},
+        {"steps went by: the wall rests in the broadphase's resting set", [](Clearance& t) { t.frames(3); },
+         WheelRay::under(0, -12, 8), "Wall", 6},
+        {"the car far away, over the other wall", [](Clearance&) {}, WheelRay::under(40, -12, 8), "FarWall", 6},
+    };
+    for (const WheelChange& c : changes) {
+        SCOPED_TRACE(c.what);
+        load();
+        WheelRay first = WheelRay::under(0.8f, 1.5f);
+        expectAsWalked(first, cast(first));
+        c.make(*this);
+        RaycastHit ignored;
+        Physics::raycast({500, 500, 500}, {0, 1, 0}, 1, ignored);  // settles what moved, as the step does first
+        WheelHit hit = cast(c.ray);
+        expectAsWalked(c.ray, hit);
+        expectAsBullet(c.ray, hit);
+        if (!c.standsOn) {
+            EXPECT_EQ(hit.body, nullptr);
+            continue;
+        }
+        ASSERT_NE(hit.body, nullptr);
+        auto* owner = static_cast<const PhysicsOwner*>(static_cast<const btCollisionObject*>(hit.body)->getUserPointer());
+        const GameObject& stoodOn = owner->kind == PhysicsOwner::Kind::Collider
+                                        ? static_cast<const Collider::Native*>(owner)->collider->gameObject()
+                                        : static_cast<const RigidBody::Native*>(owner)->component->gameObject();
+        EXPECT_EQ(stoodOn.name(), c.standsOn);
+        EXPECT_NEAR(hit.point.y(), c.height, 1e-4f);
+    }
+}
+
+TEST_F(WheelRays, FourWheelsDrivingPastARowOfWallsHitAsTheWalk) {
+    for (int i = 0; i < 5; ++i) {
+        GameObject* wall = Objects::create("Row" + std::to_string(i));
+        wall->transform().setPosition({10.0f * i + 5, -1, -1.0f + 0.3f * i});
+        wall->transform().setRotation(Quat::euler(0, 0, 4.0f * i));  // ramps leaning a little more each
+        wall->addComponent<BoxCollider>()->size = {4, 4, 3};
+    }
+    RaycastHit ignored;
+    Physics::raycast({500, 500, 500}, {0, 1, 0}, 1, ignored);
+    int hits = 0;
+    for (float x = -5; x < 50; x += 0.35f)
+        for (float dx : {-1.3f, 1.3f})
+            for (float dz : {-0.8f, 0.8f}) {
+                SCOPED_TRACE("at x = " + std::to_string(x + dx));
+                WheelRay ray = WheelRay::under(x + dx, dz, 2);
+                WheelHit hit = cast(ray);
+                expectAsWalked(ray, hit);
+                hits += hit.body != nullptr;
+            }
+    EXPECT_GT(hits, 200);
+}
+
+TEST_F(Clearance, ARayNamesThePartOfABodyItHit) {
+    struct Case {
+        const char* what;
+        Vec3 from, to;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"the spoiler, from behind", {0, 1, -10}, {0, 1, 10}, "Spoiler"},
+        {"the body, from the side", {5, 1, 1}, {-5, 1, 1}, "CarBody"},
+        {"the body, from in front", {0, 1, 10}, {0, 1, -10}, "CarBody"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        Vec3 way = c.to - c.from;
+        ASSERT_TRUE(Physics::raycast(c.from, way, way.length(), hit));
+        EXPECT_EQ(hit.collider, &component<BoxCollider>(c.part));
     }
 }
 

@@ -42,12 +42,26 @@ bool PhysicsWorld::hitFrom(const RayCallback& cb, float reach, RaycastHit& hit) 
 
 namespace {
 
-/// Hears one object's hits alone: its nearest fraction, whatever the other objects hold.
+/// Hears one object's hits alone: its nearest, whatever the other objects hold, kept whole so
+/// that it can be told to the real callback afterwards. A closest-hit callback ends as the last
+/// hit it heard left it, and in the walk the last it hears is the nearest object's nearest hit.
 struct NearestOfOne : btCollisionWorld::RayResultCallback {
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_collisionObject = r.m_collisionObject;
+        normal = r.m_hitNormalLocal;
+        inWorldSpace = normalInWorldSpace;
+        hasPart = r.m_localShapeInfo != nullptr;
+        if (hasPart) part = *r.m_localShapeInfo;
         return m_closestHitFraction = r.m_hitFraction;
     }
+    void tell(btCollisionWorld::RayResultCallback& callback) {
+        btCollisionWorld::LocalRayResult nearest(m_collisionObject, hasPart ? &part : nullptr, normal,
+                                                 m_closestHitFraction);
+        callback.addSingleResult(nearest, inWorldSpace);
+    }
+    btVector3 normal{0, 0, 0};
+    btCollisionWorld::LocalShapeInfo part{};
+    bool hasPart = false, inWorldSpace = true;
 };
 
 bool isWithin(const GameObject* o, const GameObject* root) {
@@ -74,16 +88,24 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit&
     flushForQuery();
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     RayCallback cb(from, to);
-    RayCandidates rays(from, to, cb);
+    closestNearbyRayTest(from, to, cb, lookThrough);
+    return hitFrom(cb, reach, hit);
+}
+
+void PhysicsWorld::closestNearbyRayTest(const btVector3& from, const btVector3& to,
+                                        btCollisionWorld::RayResultCallback& callback,
+                                        const GameObject* lookThrough) {
+    RayCandidates rays(from, to, callback);
     // The broadphase's walk keeps, of its objects, the first it comes to at the nearest fraction.
     // Here each object it would come to is tried alone, and the nearest (of a tie, the walk's
-    // first) is then tried again into the callback, which hears from it what it would have
-    // heard in the walk: an object's own nearest hit does not depend on what came before.
+    // first) is then told to the callback: an object's own nearest hit does not depend on what
+    // came before.
     const btBroadphaseProxy* nearest = nullptr;
     btScalar nearestFraction = 1;
+    NearestOfOne nearestHit;
     auto consider = [&](const btCollisionObject& object) {
         const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-        if (!rays.reaches(*proxy) || !cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
+        if (!rays.reaches(*proxy) || !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
         // A body's colliders all lie under its object, so a body within is passed through whole.
         if (lookThrough && isWithin(objectOf(object), lookThrough)) return;
         NearestOfOne alone;
@@ -94,12 +116,12 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit&
             (fraction == nearestFraction && walkReachesFirst(*proxy, *nearest))) {
             nearest = proxy;
             nearestFraction = fraction;
+            nearestHit = alone;
         }
     };
     for (RigidBody::Native* b : bodies_) consider(*b->rigid);
     for (const btCollisionObject* s : staticsNear(from, to).objects()) consider(*s);
-    if (nearest) rays.process(nearest);
-    return hitFrom(cb, reach, hit);
+    if (nearest) nearestHit.tell(callback);
 }
 
 const NearbyStatics& PhysicsWorld::staticsNear(const btVector3& from, const btVector3& to) {

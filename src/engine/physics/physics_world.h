@@ -135,6 +135,13 @@ public:
     /// all: the ray passes through them (a camera looking past its own vehicle).
     bool raycast(Vec3 origin, Vec3 direction, float reach, RaycastHit& hit,
                  const GameObject* lookThrough = nullptr);
+    /// Fills `callback` as closestRayTest (ray_query.h) over the whole broadphase would, trying
+    /// only every body and the static colliders gathered near the ray; colliders within
+    /// `lookThrough` are passed over. No flush: the wheel rays ask it inside the step, where the
+    /// broadphase holds what the step's own flush settled.
+    void closestNearbyRayTest(const btVector3& from, const btVector3& to,
+                              btCollisionWorld::RayResultCallback& callback,
+                              const GameObject* lookThrough = nullptr);
     /// Solid (not trigger-only) colliders that a sphere at `centre` overlaps (physics_queries.cpp).
     std::vector<Collider*> solidsAt(Vec3 centre, float radius);
     void setGravity(Vec3 g);
@@ -222,7 +229,9 @@ private:
     bool flushing_ = false;
     /// Moves on whenever a static collider comes into the world, leaves it or moves.
     unsigned staticsGeneration_ = 0;
-    NearbyStatics nearby_[4];  ///< a few rays in different places (cameras, a boat's look-out) keep theirs
+    /// A few rays in different places keep theirs: the cameras', a boat's look-out, each car's
+    /// wheels (one gathering holds all four of a car's).
+    NearbyStatics nearby_[8];
     size_t nextNearby_ = 0;
 };
 

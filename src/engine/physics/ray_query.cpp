@@ -64,6 +64,15 @@ RayCandidates::RayCandidates(const btVector3& from, const btVector3& to, btColli
         m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
     m_lambda_max = dir.dot(to - from);
+    // 10 cm: the slab test's rounding at a thousand metres from the origin is a fraction of a
+    // millimetre.
+    const btVector3 pad(0.1f, 0.1f, 0.1f);
+    aroundMin_ = from;
+    aroundMin_.setMin(to);
+    aroundMax_ = from;
+    aroundMax_.setMax(to);
+    aroundMin_ -= pad;
+    aroundMax_ += pad;
 }
 
 bool RayCandidates::process(const btBroadphaseProxy* proxy) {

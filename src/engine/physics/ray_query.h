@@ -24,6 +24,9 @@ public:
     /// the test being monotonic in the box.
     bool reaches(const btBroadphaseProxy& proxy) const {
         const btDbvtVolume& box = static_cast<const btDbvtProxy&>(proxy).leaf->volume;
+        // A leaf clear of the box around the ray (padded far past any rounding of the test
+        // below) cannot pass it: a few compares instead of the slab test for most objects.
+        if (!TestAabbAgainstAabb2(box.Mins(), box.Maxs(), aroundMin_, aroundMax_)) return false;
         const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
         btScalar entry = 1;
         return btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, entry, 0, m_lambda_max);
@@ -31,6 +34,7 @@ public:
 
 private:
     btVector3 from_, to_;
+    btVector3 aroundMin_, aroundMax_;  ///< the ray's box, padded
     btCollisionWorld::RayResultCallback& callback_;
 };
 

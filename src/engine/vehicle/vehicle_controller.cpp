@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/ray_query.h"
 #include "engine/vehicle/vehicle_native.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -63,7 +62,7 @@ private:
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     WheelRayCallback cb(from, to, chassis_);
-    closestRayTest(world_, from, to, cb);
+    world_.closestNearbyRayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
     auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(cb.m_collisionObject));
     if (!body) return nullptr;
@@ -252,7 +251,7 @@ bool VehicleController::Native::attach() {
     if (!rb->kinematic() && chassis->getActivationState() != DISABLE_DEACTIVATION)
         chassis->forceActivationState(DISABLE_DEACTIVATION);
     if (isShip(owner) || vehicle) return true;
-    raycaster = std::make_unique<WheelRaycaster>(world.dynamics(), chassis);
+    raycaster = std::make_unique<WheelRaycaster>(world, chassis);
     vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster.get());
     vehicle->setCoordinateSystem(0, 1, 2);
     world.dynamics().addAction(vehicle.get());

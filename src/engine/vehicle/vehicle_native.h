@@ -13,14 +13,15 @@
 namespace straddle {
 
 /// Wheel rays that see only what a tyre can stand on: never the vehicle itself, never a
-/// trigger-only volume (the stock raycaster drops the hit and the wheel floats).
+/// trigger-only volume (the stock raycaster drops the hit and the wheel floats). They try the
+/// bodies and the static colliders near the car, not the whole broadphase (the same hits).
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+    WheelRaycaster(PhysicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
 private:
-    btDynamicsWorld& world_;
+    PhysicsWorld& world_;
     const btCollisionObject* chassis_;
 };
 
