@@ -97,8 +97,20 @@ void LogSink::write(char level, std::string_view raw) {
     // expect-log and tests may name the text as the game gave it, control characters and all.
     if (raw.size() <= kMaxMessage && raw != message) seen_.insert(std::string(raw));
     if (recent_.size() >= kRecentLines) recent_.erase(recent_.begin(), recent_.begin() + kRecentLines / 2);
-    recent_.push_back(std::string(1, level) + " " + std::string(message));
+    auto& line = recent_.emplace_back();
+    line.reserve(message.size() + 2);
+    line += level;
+    line += ' ';
+    line += message;
     if (level == 'E') ++errors_;
+}
+
+std::vector<std::string> LogSink::recent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> lines;
+    lines.reserve(recent_.size());
+    for (auto& line : recent_) lines.emplace_back(line);
+    return lines;
 }
 
 bool LogSink::openFile(const std::string& path) {

@@ -4,6 +4,7 @@
 // for tests.
 
 #include <cstdio>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,8 +31,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return seen_.count(std::string(message)) != 0;
     }
-    /// The most recent lines (level char + message), oldest first; bounded.
-    const std::vector<std::string>& recent() const { return recent_; }
+    /// A copy of the most recent lines (level char + message), oldest first; bounded.
+    std::vector<std::string> recent() const;
     int errorCount() const { return errors_; }
     void forget();
 
@@ -40,7 +41,10 @@ private:
     std::FILE* file_ = nullptr;
     bool echo_ = true;
     std::unordered_set<std::string> seen_;
-    std::vector<std::string> recent_;
+    // The recent lines live through every scene load: kept in a pool of their own, they do not
+    // scatter over the pages a scene frees, which the allocator could then never give back.
+    std::pmr::unsynchronized_pool_resource recentPool_;
+    std::pmr::vector<std::pmr::string> recent_{&recentPool_};
     int errors_ = 0;
 };
 

@@ -45,7 +45,7 @@ protected:
     VehicleController& car(int i) { return part<VehicleController>("car" + std::to_string(i)); }
     RigidBody& body(int i) { return part<RigidBody>("car" + std::to_string(i)); }
     int lines(const std::string& text) {
-        auto& r = LogSink::get().recent();
+        auto r = LogSink::get().recent();
         return static_cast<int>(std::count_if(r.begin(), r.end(), [&](auto& l) { return l.find(text) != std::string::npos; }));
     }
 };
@@ -89,7 +89,7 @@ TEST_F(Selection, ANewSelectedPlayerHandsControlToThatCarOnTheNextFrame) {
     Settings::setInt("SelectedPlayer", 1);
     LogSink::get().forget();
     frames(1);
-    auto& r = LogSink::get().recent();
+    auto r = LogSink::get().recent();
     auto first = std::find_if(r.begin(), r.end(), [](auto& l) { return l.find("defaultitempnum1") != std::string::npos; });
     auto second = std::find_if(r.begin(), r.end(), [](auto& l) { return l.find("defaulti1") != std::string::npos; });
     ASSERT_NE(first, r.end());
