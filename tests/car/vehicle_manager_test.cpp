@@ -250,5 +250,19 @@ TEST_F(Selection, WithoutOverrideEachCarUsesItsOwnAdapterAndTheCommonOneIsOff) {
     EXPECT_TRUE(part<Vechiclemmobileinputs>("car1").enabled());
 }
 
+TEST_F(Selection, AfterAHandOverTheViewStandsBehindTheNewCarOnceItsGlideEnds) {
+    load();
+    frames(1);
+    auto& cam = part<CameraController>("cam");
+    byId("car0").transform().setEulerAngles({0, 90, 0});  // the first car ends facing +x
+    cam.resetSmoothFollow();
+    frames(1);
+    Settings::setInt("SelectedPlayer", 1);
+    frames(1);
+    seconds(cam.blendSeconds + 0.1);
+    // Car 1's view: 12 m behind its look-at point (facing +z), 4 m above it.
+    EXPECT_LT(distance(byId("cam").transform().position(), Vec3{10, 5, -12}), 0.05f);
+}
+
 }  // namespace
 }  // namespace straddle
