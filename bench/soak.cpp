@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         rt.frame(1.0 / 60.0);
         mostPending = std::max(mostPending, rt.scheduler().pending());
         if (f == framesPerMinute) rssAfterFirstMinute = residentKb();
-        if (inMinute == 0 && (minute < 10 || minute % 5 == 0)) 
+        if (inMinute == 0 && (minute < 10 || minute % 5 == 0))
             std::printf("minute %3lld: %.1f MB resident, %.2f MB heap in use, %zu pending\n", minute,
                         residentKb() / 1024.0, heapInUseMb(), rt.scheduler().pending());
     }
