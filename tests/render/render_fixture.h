@@ -2,8 +2,6 @@
 // A real window for pixel tests: SDL's offscreen driver (EGL and Mesa's software renderer, no
 // X server), else whatever display there is (run under xvfb-run). Without either, tests skip.
 
-#include <dlfcn.h>
-#include <link.h>
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -30,22 +28,6 @@ struct Picture {
     }
 };
 
-/// Mesa's driver leaks a few blocks of its own and is unloaded before the leak check runs, which
-/// can then not say whose they were. Kept loaded to the end, its frames are named and
-/// tests/lsan-suppressions.txt can take the driver's leaks, and only the driver's.
-inline void keepGraphicsDriverLoaded() {
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            std::string_view path = info->dlpi_name ? info->dlpi_name : "";
-            if (path.find("/dri/") != std::string_view::npos || path.find("libgallium") != std::string_view::npos)
-                static_cast<std::vector<std::string>*>(out)->emplace_back(path);
-            return 0;
-        },
-        &drivers);
-    for (auto& path : drivers) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 class RenderTest : public RuntimeTest {
 protected:
     static void SetUpTestSuite() {
@@ -59,7 +41,6 @@ protected:
             window_ = Window::open({320, 240, false, "straddle test", sourceAssets()}, why);
         }
         if (!window_) whyNot_ = why;
-        else keepGraphicsDriverLoaded();
     }
     static void TearDownTestSuite() { window_.reset(); }
 
