@@ -4,7 +4,6 @@
 // for tests.
 
 #include <cstdio>
-#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -37,14 +36,17 @@ public:
     void forget();
 
 private:
+    void keepRecent(char level, std::string_view message);
+
     mutable std::mutex mutex_;  ///< the analytics completion may log from its own thread
     std::FILE* file_ = nullptr;
     bool echo_ = true;
     std::unordered_set<std::string> seen_;
-    // The recent lines live through every scene load: kept in a pool of their own, they do not
-    // scatter over the pages a scene frees, which the allocator could then never give back.
-    std::pmr::unsynchronized_pool_resource recentPool_;
-    std::pmr::vector<std::pmr::string> recent_{&recentPool_};
+    // The recent lines live through every scene load: kept in one buffer, each ended by '\n' (a
+    // message never holds one), they do not scatter over the pages a scene frees, which the
+    // allocator could then never give back, as a string a line did.
+    std::string recentText_;
+    size_t recentCount_ = 0;
     int errors_ = 0;
 };
 
