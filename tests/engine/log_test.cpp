@@ -77,5 +77,22 @@ TEST(Log, TheFileGetsExactlyOneLineAMessage) {
     EXPECT_EQ(lines[2], "I 000000 third");
 }
 
+TEST(Log, TheRecentLinesKeepTheNewestHalfOnceFullAndForgetClearsThem) {
+    LogSink::get().forget();
+    for (int i = 1; i <= 4000; ++i) Log::info("line " + std::to_string(i));
+    auto lines = LogSink::get().recent();
+    ASSERT_EQ(lines.size(), 4000u);
+    EXPECT_EQ(lines.front(), "I line 1");
+    Log::error("line 4001");
+    lines = LogSink::get().recent();
+    ASSERT_EQ(lines.size(), 2001u);
+    EXPECT_EQ(lines.front(), "I line 2001");
+    EXPECT_EQ(lines.back(), "E line 4001");
+    LogSink::get().forget();
+    EXPECT_TRUE(LogSink::get().recent().empty());
+    Log::info("after");
+    EXPECT_EQ(LogSink::get().recent(), std::vector<std::string>{"I after"});
+}
+
 }  // namespace
 }  // namespace straddle
