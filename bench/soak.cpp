@@ -4,6 +4,7 @@
 //
 //   build/bench/soak [--minutes N] [--level L]
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,9 @@ long residentKb() {
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
+
+/// What the program holds of the heap: growth here is ours, growth only in resident is the allocator's.
+double heapInUseMb() { return mallinfo2().uordblks / (1024.0 * 1024.0); }
 
 /// Calls an operation on every active object that carries the component; returns how many.
 int callAll(const char* component, const char* operation) {
@@ -72,7 +76,9 @@ int main(int argc, char** argv) {
         rt.frame(1.0 / 60.0);
         mostPending = std::max(mostPending, rt.scheduler().pending());
         if (f == framesPerMinute) rssAfterFirstMinute = residentKb();
-        if (inMinute == 0 && (minute < 10 || minute % 5 == 0)) std::printf("minute %3lld: %.1f MB resident, %zu pending\n", minute, residentKb() / 1024.0, rt.scheduler().pending());
+        if (inMinute == 0 && (minute < 10 || minute % 5 == 0))
+            std::printf("minute %3lld: %.1f MB resident, %.2f MB heap in use, %zu pending\n", minute,
+                        residentKb() / 1024.0, heapInUseMb(), rt.scheduler().pending());
     }
     long rssEnd = residentKb();
     for (const char* line : {"HBB GamePlay", "SBB DP", "HBB Restrt"})

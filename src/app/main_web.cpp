@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/arguments.h"
+#include "engine/data_fingerprint.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/script.h"
@@ -56,19 +57,6 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
-/// Size and change time of every file under the data dir: a changed one means a write to sync.
-std::string dataFingerprint() {
-    std::string print;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(kDataDir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        long long time = static_cast<long long>(fs::last_write_time(it->path(), ec).time_since_epoch().count());
-        print += it->path().string() + ':' + std::to_string(static_cast<unsigned long long>(it->file_size(ec))) + ':' + std::to_string(time) + ';';
-    }
-    return print;
-}
-
 RuntimeOptions runtimeOptions(const Options& o, bool headless) {
     RuntimeOptions ro{kAssets, kDataDir, headless};
     ro.scripted = !o.script.empty();  // services answer on fixed frames, as on the desktop
@@ -91,7 +79,7 @@ public:
         scripted_ = !options_.script.empty();
         fixedFrames_ = scripted_ || !window_;
         framesLeft_ = options_.frames;
-        synced_ = dataFingerprint();
+        synced_ = dataFingerprint(kDataDir);
         // The log line says why; the page tells the player, once (web/page/notice.js).
         if (settings_.startedAfresh()) EM_ASM({ if (Module.onSavedProgressReset) Module.onSavedProgressReset(); });
     }
@@ -163,7 +151,7 @@ private:
     }
 
     void syncIfChanged(bool force = false) {
-        std::string print = dataFingerprint();
+        std::string print = dataFingerprint(kDataDir);
         if (print == synced_ && !force) return;
         synced_ = std::move(print);
         EM_ASM({ if (Module.syncStore) Module.syncStore(); });

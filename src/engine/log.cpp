@@ -11,6 +11,7 @@ namespace straddle {
 
 namespace {
 constexpr size_t kRecentLines = 4000;  // tests look back a few hundred lines at most
+constexpr size_t kRecentBufferStart = 64 * 1024;  // bytes: a few thousand lines of a usual length
 constexpr size_t kMaxMessage = 4096;   // bytes of a printed message; the rest is cut with a note
 
 void appendEscaped(std::string& out, unsigned char c) {
@@ -98,9 +99,37 @@ void LogSink::write(char level, std::string_view raw) {
     seen_.insert(printed);
     // expect-log and tests may name the text as the game gave it, control characters and all.
     if (raw.size() <= kMaxMessage && raw != message) seen_.insert(std::string(raw));
-    if (recent_.size() >= kRecentLines) recent_.erase(recent_.begin(), recent_.begin() + kRecentLines / 2);
-    recent_.push_back(std::string(1, level) + " " + std::string(message));
+    keepRecent(level, message);
     if (level == 'E') ++errors_;
+}
+
+void LogSink::keepRecent(char level, std::string_view message) {
+    if (recentText_.capacity() == 0) recentText_.reserve(kRecentBufferStart);
+    if (recentCount_ >= kRecentLines) {
+        // The older half goes; the buffer keeps its size, so it is allocated again only when
+        // the lines kept grow longer than they ever were.
+        size_t cut = 0;
+        for (size_t k = 0; k < kRecentLines / 2; ++k) cut = recentText_.find('\n', cut) + 1;
+        recentText_.erase(0, cut);
+        recentCount_ -= kRecentLines / 2;
+    }
+    recentText_ += level;
+    recentText_ += ' ';
+    recentText_ += message;
+    recentText_ += '\n';
+    ++recentCount_;
+}
+
+std::vector<std::string> LogSink::recent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> lines;
+    lines.reserve(recentCount_);
+    for (size_t at = 0; at < recentText_.size();) {
+        size_t end = recentText_.find('\n', at);
+        lines.emplace_back(recentText_, at, end - at);
+        at = end + 1;
+    }
+    return lines;
 }
 
 bool LogSink::openFile(const std::string& path) {
@@ -131,7 +160,8 @@ bool LogSink::closeFile() {
 
 void LogSink::forget() {
     seen_.clear();
-    recent_.clear();
+    recentText_.clear();
+    recentCount_ = 0;
     errors_ = 0;
 }
 

@@ -34,12 +34,14 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return seen_.count(std::string(message)) != 0;
     }
-    /// The most recent lines (level char + message), oldest first; bounded.
-    const std::vector<std::string>& recent() const { return recent_; }
+    /// A copy of the most recent lines (level char + message), oldest first; bounded.
+    std::vector<std::string> recent() const;
     int errorCount() const { return errors_; }
     void forget();
 
 private:
+    void keepRecent(char level, std::string_view message);
+
     mutable std::mutex mutex_;  ///< the analytics completion may log from its own thread
     void fileWriteFailed(int error);
 
@@ -48,7 +50,11 @@ private:
     bool fileFailed_ = false;
     bool echo_ = true;
     std::unordered_set<std::string> seen_;
-    std::vector<std::string> recent_;
+    // The recent lines live through every scene load: kept in one buffer, each ended by '\n' (a
+    // message never holds one), they do not scatter over the pages a scene frees, which the
+    // allocator could then never give back, as a string a line did.
+    std::string recentText_;
+    size_t recentCount_ = 0;
     int errors_ = 0;
 };
 

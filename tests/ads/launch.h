@@ -100,7 +100,7 @@ protected:
     static bool logged(const std::string& message) { return LogSink::get().seen(message); }
     /// How many lines of this level ('I' or 'E') had exactly this message.
     static int count(char level, const std::string& message) {
-        auto& lines = LogSink::get().recent();
+        auto lines = LogSink::get().recent();
         return static_cast<int>(std::count(lines.begin(), lines.end(), std::string(1, level) + " " + message));
     }
     static bool visible(const AdsScript::Banner& b) { return b && b->isVisible(); }

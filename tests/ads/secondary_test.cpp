@@ -143,5 +143,14 @@ TEST_F(Secondary, RewardSubscribersSeeACompleteListWhileOneUnsubscribesDuringThe
     EXPECT_EQ(heard, (std::vector<int>{1, 2, 1}));
 }
 
+TEST_F(Secondary, EachInitialisationTakesTheGameIdTheAdManagerHoldsThen) {
+    Launch& app = start("");
+    for (const char* id : {"game-8", "game-9"}) {
+        app.ads().TarsiId = id;  // a later answer changed it
+        app.loader().InitializeAds();
+        EXPECT_EQ(app.loader()._gameId, id);  // what the network is initialised with
+    }
+}
+
 }  // namespace
 }  // namespace straddle

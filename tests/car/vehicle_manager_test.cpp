@@ -45,7 +45,7 @@ protected:
     VehicleController& car(int i) { return part<VehicleController>("car" + std::to_string(i)); }
     RigidBody& body(int i) { return part<RigidBody>("car" + std::to_string(i)); }
     int lines(const std::string& text) {
-        auto& r = LogSink::get().recent();
+        auto r = LogSink::get().recent();
         return static_cast<int>(std::count_if(r.begin(), r.end(), [&](auto& l) { return l.find(text) != std::string::npos; }));
     }
 };
@@ -89,7 +89,7 @@ TEST_F(Selection, ANewSelectedPlayerHandsControlToThatCarOnTheNextFrame) {
     Settings::setInt("SelectedPlayer", 1);
     LogSink::get().forget();
     frames(1);
-    auto& r = LogSink::get().recent();
+    auto r = LogSink::get().recent();
     auto first = std::find_if(r.begin(), r.end(), [](auto& l) { return l.find("defaultitempnum1") != std::string::npos; });
     auto second = std::find_if(r.begin(), r.end(), [](auto& l) { return l.find("defaulti1") != std::string::npos; });
     ASSERT_NE(first, r.end());
@@ -248,6 +248,20 @@ TEST_F(Selection, WithoutOverrideEachCarUsesItsOwnAdapterAndTheCommonOneIsOff) {
     manager().SelectNextVehicle();
     EXPECT_FALSE(part<Vechiclemmobileinputs>("car0").enabled());
     EXPECT_TRUE(part<Vechiclemmobileinputs>("car1").enabled());
+}
+
+TEST_F(Selection, AfterAHandOverTheViewStandsBehindTheNewCarOnceItsGlideEnds) {
+    load();
+    frames(1);
+    auto& cam = part<CameraController>("cam");
+    byId("car0").transform().setEulerAngles({0, 90, 0});  // the first car ends facing +x
+    cam.resetSmoothFollow();
+    frames(1);
+    Settings::setInt("SelectedPlayer", 1);
+    frames(1);
+    seconds(cam.blendSeconds + 0.1);
+    // Car 1's view: 12 m behind its look-at point (facing +z), 4 m above it.
+    EXPECT_LT(distance(byId("cam").transform().position(), Vec3{10, 5, -12}), 0.05f);
 }
 
 }  // namespace

@@ -45,5 +45,31 @@ TEST(InputState, AnyDownOrUpIsSetExactlyOnFramesWithAnEdge) {
     }
 }
 
+TEST(InputState, TheControllerIsInUseFromItsFirstPressUntilAKeyOrAPointerIsUsed) {
+    using Feed = std::function<void(InputState&)>;
+    struct Case {
+        const char* what;
+        Feed after;  ///< fed the frame after a pad button went down
+        bool inUse;
+    };
+    const Case cases[] = {
+        {"nothing more", [](InputState&) {}, true},
+        {"a key", [](InputState& s) { s.keyEvent(Key::Up, true); }, false},
+        {"a key let go", [](InputState& s) { s.keyEvent(Key::Up, false); }, false},
+        {"a touch", [](InputState& s) { s.touchEvent(0, {5, 5}, true); }, false},
+        {"the stick", [](InputState& s) { s.padAxisEvent(PadAxis::LeftX, 0.8f); }, true},
+    };
+    for (const Case& c : cases) {
+        InputState s;
+        EXPECT_FALSE(s.padInUse()) << c.what;
+        s.padButtonEvent(PadButton::A, true);
+        s.beginFrame();
+        EXPECT_TRUE(s.padInUse()) << c.what;
+        c.after(s);
+        s.beginFrame();
+        EXPECT_EQ(s.padInUse(), c.inUse) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace straddle

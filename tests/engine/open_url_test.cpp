@@ -68,11 +68,16 @@ TEST(OpenUrl, OnlyWellFormedAddressesReachTheOpener) {
         {"https://example.org:99999/", false},
         {"https://example.org:/", false},
         {"https://-bad-.example/", false},
+        {"https://bad-.example/", false},       // a label may not end in a hyphen either
+        {"https://example.org-/", false},
+        {"https://in-side.example/", true},
         {"https://a..b/", false},
         {"https://$(reboot)/", false},
         {"https://`id`.example/", false},
         {"https://example.org/a%2", false},
         {"https://example.org/a%zz", false},
+        {"https://example.org/a%4G", false},     // the second digit is checked too
+        {"https://example.org/a%4fb", true},
         {"https://example.org/#a#b", false},
         {"https://example.org/[x]", false},
         // Characters no address holds: percent-encoded or refused.

@@ -87,5 +87,20 @@ TEST_F(Legend, NeverShowsOnATouchScreen) {
     EXPECT_FALSE(object("Legend").activeSelf());
 }
 
+TEST_F(Card, ACardThePlayerOpensHimselfOverTheMissionDialogStaysWhenTheMissionStarts) {
+    for (bool closedFirst : {false, true}) {
+        SCOPED_TRACE(closedFirst ? "closed, then opened again" : "opened again over the automatic one");
+        load(0);
+        object("Mission").show();
+        frames(1);
+        ASSERT_TRUE(shown("Card"));
+        if (closedFirst) component<ControlsCard>("Holder").Close();
+        component<ControlsCard>("Holder").Open();
+        object("Mission").hide();  // START
+        frames(2);
+        EXPECT_TRUE(shown("Card"));
+    }
+}
+
 }  // namespace
 }  // namespace straddle

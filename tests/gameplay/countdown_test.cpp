@@ -143,9 +143,13 @@ TEST_F(Countdown, LeavingTheAppPausesOnlyAMissionInPlay) {
     ASSERT_FALSE(ads_.calls.empty());
     EXPECT_EQ(ads_.calls.front(), "Show_TopLeftB") << "the pause button's path, banner first";
 
-    int pauses = static_cast<int>(std::count(LogSink::get().recent().begin(), LogSink::get().recent().end(), "I SBB DP"));
+    auto pausesLogged = [] {
+        auto lines = LogSink::get().recent();
+        return std::count(lines.begin(), lines.end(), "I SBB DP");
+    };
+    auto pauses = pausesLogged();
     App::enterBackground();  // already paused: nothing more
-    EXPECT_EQ(std::count(LogSink::get().recent().begin(), LogSink::get().recent().end(), "I SBB DP"), pauses);
+    EXPECT_EQ(pausesLogged(), pauses);
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ TEST_F(Starter, WaitsWithTheCarFrozenAndReleasesItOnStart) {
     EXPECT_FALSE(shown("enemy"));
     frames(1);
     EXPECT_TRUE(shown("enemy"));
-    seconds(60);
+    seconds(59.5);
+    EXPECT_TRUE(shown("enemy")) << "the opponent stays a whole minute";
+    seconds(0.6);
     EXPECT_FALSE(shown("enemy"));
 }
 

@@ -235,6 +235,11 @@ TEST_F(Panels, TheDialogButtonDelayStartsTheOuterAnimationWhenSwitchedOn) {
     drive();
     panels().Dia_Paused(true);
     EXPECT_FALSE(component<Animator>("OUTER").enabled());
+    for (int other : {2, -1, 100}) {  // the switch is on only at exactly 1
+        Settings::setInt(keys::kDelayButtonsOnDialogs, other);
+        panels().Dia_Paused(true);
+        EXPECT_FALSE(component<Animator>("OUTER").enabled()) << other;
+    }
     Settings::setInt(keys::kDelayButtonsOnDialogs, 1);
     panels().Dia_Paused(true);
     EXPECT_TRUE(component<Animator>("OUTER").enabled());
@@ -248,6 +253,12 @@ TEST_F(Panels, TheElapsedTimeCountsOnlyWhileTimeRuns) {
     Time::setScale(0);
     seconds(5);
     EXPECT_EQ(panels().timeGame, 2);
+}
+
+TEST_F(Panels, TheGameplaySceneAsksForSixtyFramesASecond) {
+    App::setTargetFrameRate(-1);  // as the menus leave it
+    openGameplay();
+    EXPECT_EQ(App::targetFrameRate(), 60);
 }
 
 }  // namespace

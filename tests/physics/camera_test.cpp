@@ -133,6 +133,30 @@ TEST_F(CameraModes, AShakeKnocksTheViewAndFadesOut) {
     EXPECT_LT(distance(camPose().position(), rest), 1e-4f);
 }
 
+TEST_F(CameraModes, ANewModeIsGlidedToOverTheBlendTime) {
+    frames(1);
+    cam().mode = CameraController::Mode::FixedPosition;  // the view of a crash
+    frames(1);
+    Vec3 post{20, 5, 0};
+    EXPECT_GT(distance(camPose().position(), post), 10.0f);  // no cut
+    seconds(cam().blendSeconds);
+    EXPECT_LT(distance(camPose().position(), post), 1e-3f);
+}
+
+TEST_F(CameraModes, ComingOutFromAWallAtThePivotTheViewStandsAtLeastItsMinimumReachOff) {
+    const Vec3 pivot{0, 2.2f, 0};  // over the target, where the view is kept clear from
+    auto* wall = Objects::create("Wall");
+    wall->transform().setPosition({0, 0, -0.6f});
+    wall->addComponent<BoxCollider>()->size = {10, 10, 0.2f};
+    frames(1);
+    EXPECT_LT(distance(camPose().position(), pivot), 0.5f) << "in front of the wall";
+    wall->transform().setPosition({0, 0, -3});  // room again, yet the view eases back out
+    frames(1);
+    float reach = distance(camPose().position(), pivot);
+    EXPECT_GE(reach, 0.59f) << "never inside the vehicle while there is room";
+    EXPECT_LT(reach, 1.5f) << "no jump straight back";
+}
+
 class PersistentBodies : public RuntimeTest {};
 
 TEST_F(PersistentBodies, ABodyKeptAcrossScenesLandsOnTheNextScenesGround) {

@@ -210,6 +210,8 @@ TEST_F(RayQuery, ABoxHitGivesTheEntryFaceAndFraction) {
     btVector3 normal;
     EXPECT_FALSE(rayHitsBox({0, 0, 0}, {0, 5, 0}, at, {1, 1, 2}, fraction, normal)) << "starts inside";
     EXPECT_FALSE(rayHitsBox({0, 5, 0}, {0, 10, 0}, at, {1, 1, 2}, fraction, normal)) << "points away";
+    EXPECT_FALSE(rayHitsBox({0, 1, 0}, {0, -5, 0}, at, {1, 1, 2}, fraction, normal)) << "starts on a face, inwards";
+    EXPECT_FALSE(rayHitsBox({0, 1, 0}, {0, 5, 0}, at, {1, 1, 2}, fraction, normal)) << "starts on a face, outwards";
 }
 
 }  // namespace

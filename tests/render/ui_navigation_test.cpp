@@ -93,5 +93,43 @@ TEST_F(Navigation, TheControllerMovesTheFocusAndItsFrameAndATouchHidesTheFrame) 
     EXPECT_FALSE(object("Ring").activeSelf());
 }
 
+class Grid : public testing::RuntimeTest {
+protected:
+    // Two buttons in a row and a third below, between them and nearer to the first: along the
+    // row is the way, though the one below is nearer as the crow flies.
+    void SetUp() override {
+        rt_.input().setScreenSize(1920, 1080);
+        auto button = [](const char* id, int x, int y) {
+            return std::string(R"({"id": ")") + id + R"(", "name": ")" + id + R"(", "components": [
+              {"type": "UIRect", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+                   R"(], "size": [200, 80]}, {"type": "UIImage"}, {"type": "Button"}]})";
+        };
+        loadObjects(R"([{"id": "ui", "name": "UI", "components": [{"type": "Canvas"}], "children": [)" +
+                    button("rowStart", -400, 100) + "," + button("rowEnd", 200, 100) + "," +
+                    button("below", -200, -150) + R"(]},
+          {"id": "focus", "name": "Focus", "components": [{"type": "MenuFocus", "preferred": ["#rowStart"]}]}])");
+        frames(1);
+    }
+    void pad(PadButton b) {
+        rt_.input().padButtonEvent(b, true);
+        frames(1);
+        rt_.input().padButtonEvent(b, false);
+        frames(1);
+    }
+    Button* focused() { return component<MenuFocus>("Focus").focused(); }
+    Button* button(const char* name) { return &component<Button>(name); }
+};
+
+TEST_F(Grid, TheFocusWalksARowBeforeAColumn) {
+    pad(PadButton::DpadRight);  // lands on the preferred button
+    ASSERT_EQ(focused(), button("rowStart"));
+    struct Step { PadButton press; const char* lands; };
+    for (Step s : {Step{PadButton::DpadRight, "rowEnd"}, Step{PadButton::DpadLeft, "rowStart"},
+                   Step{PadButton::DpadDown, "below"}, Step{PadButton::DpadUp, "rowStart"}}) {
+        pad(s.press);
+        EXPECT_EQ(focused(), button(s.lands)) << s.lands;
+    }
+}
+
 }  // namespace
 }  // namespace straddle

@@ -18,6 +18,7 @@ TEST(RemoteAnswer, PlainValuesOfTheDeclaredTypesAreAccepted) {
     EXPECT_TRUE(why.empty());
     EXPECT_EQ((*v)["Count"].get<int>(), -2147483648);
     EXPECT_EQ((*v)["Undeclared"].get<double>(), 1.5);
+    EXPECT_EQ((*v)["Ratio"].get<double>(), 3.0) << "a number key sent as a whole number is still a number";
 }
 
 TEST(RemoteAnswer, RefusedAnswersSayWhy) {
@@ -87,6 +88,9 @@ TEST(RemoteAnswer, AKeyOfTheWrongTypeReadsAsAbsentAndTheRestIsUsed) {
 TEST(RemoteAnswer, BracketsInsideTextDoNotCountAsNesting) {
     std::string why;
     EXPECT_TRUE(validateAnswer("{\"Name\": \"" + std::string(40, '[') + "\\\"\"}", kTypes, 1024, why).has_value()) << why;
+    // after an escaped quote the text goes on: its brackets are text too
+    EXPECT_TRUE(validateAnswer("{\"Name\": \"a\\\"" + std::string(40, '[') + "\"}", kTypes, 1024, why).has_value()) << why;
+    EXPECT_TRUE(validateAnswer("{\"Name\": \"a\\\\\", \"Count\": 1}", kTypes, 1024, why).has_value()) << why;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/gl_util.h"
 #include "engine/render/meshes.h"
 #include "engine/render/quality.h"
+#include "engine/render/view_key_order.h"
 
 namespace straddle {
 class Camera;
@@ -97,7 +98,7 @@ private:
     std::map<std::string, GpuMesh, std::less<>> meshes_;
 
     // Kept across frames (cleared, not freed) so that a frame allocates nothing.
-    std::map<BatchKey, std::vector<Instance>, std::less<>> batches_;
+    std::map<BatchKey, std::vector<Instance>, ViewKeyOrder> batches_;
     std::map<std::string, std::vector<Instance>, std::less<>> casters_;
     std::vector<Instance> upload_, uploaded_;  ///< this frame's instances; what the GPU holds
     size_t instanceCapacity_ = 0;              ///< instances the GPU buffer has room for

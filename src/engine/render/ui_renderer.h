@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/render/gl_util.h"
+#include "engine/render/view_key_order.h"
 #include "platform/math.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -68,7 +69,7 @@ private:
     DrawCounter* counter_ = nullptr;
     long long frame_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<TextKey, CachedText, std::less<>> texts_;  ///< looked up without copying the text
+    std::map<TextKey, CachedText, ViewKeyOrder> texts_;  ///< looked up without copying the text
     bool fontWarned_ = false;
 };
 
