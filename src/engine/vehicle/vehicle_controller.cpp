@@ -28,6 +28,11 @@ const KindDefault kKindDefaults[] = {
     {&VehicleController::suspensionCompression, 2.3f, 3.0f, 2.3f},
     {&VehicleController::frictionSlip, 2.0f, 1.8f, 2.0f},
     {&VehicleController::rollInfluence, 0.1f, 0.05f, 0.1f},
+    {&VehicleController::rollingResistance, 0.6f, 0.6f, 0},
+    {&VehicleController::engineBraking, 1.6f, 1.4f, 0},
+    {&VehicleController::holdSpeed, 1.0f, 1.0f, 0},
+    {&VehicleController::steerFadeSpeed, 9, 8, 0},
+    {&VehicleController::reverseSteer, 0.75f, 0.75f, 1},
 };
 
 float kindMass(const std::string& kind) { return kind == "truck" ? 4000 : kind == "ship" ? 8000 : 1200; }
@@ -102,6 +107,11 @@ STRADDLE_REGISTER(VehicleController) {
     STRADDLE_TUNED(suspensionCompression);
     STRADDLE_TUNED(frictionSlip);
     STRADDLE_TUNED(rollInfluence);
+    STRADDLE_TUNED(rollingResistance);
+    STRADDLE_TUNED(engineBraking);
+    STRADDLE_TUNED(holdSpeed);
+    STRADDLE_TUNED(steerFadeSpeed);
+    STRADDLE_TUNED(reverseSteer);
     type.field("waterLevel", &VehicleController::waterLevel);
     type.field("hullLength", &VehicleController::hullLength);
     type.field("hullWidth", &VehicleController::hullWidth);
@@ -332,6 +342,15 @@ void VehicleController::Native::syncWheels(float dt) {
     (void)dt;
 }
 
+float VehicleController::steerLock(float speed) const {
+    // Full lock at parking pace; past it the lock eases off, so that a key held at speed turns
+    // the car instead of spinning it, and reversing (which a player steers by the mirror) is gentler.
+    constexpr float kFullLockUpTo = 2.5f;  // m/s
+    float over = std::max(std::abs(speed) - kFullLockUpTo, 0.0f);
+    float lock = maxSteerAngle * (steerFadeSpeed > 0 ? steerFadeSpeed / (steerFadeSpeed + over) : 1.0f);
+    return speed < -0.1f ? lock * reverseSteer : lock;
+}
+
 void VehicleController::Native::drive(float dt) {
     VehicleController& v = owner;
     float steer = std::clamp(v.steerInput, -1.0f, 1.0f);
@@ -344,20 +363,36 @@ void VehicleController::Native::drive(float dt) {
 
     int grounded = v.wheelsOnGround();
     bool idle = std::abs(throttle) < 0.01f;
-    bool atRest = idle && std::abs(speed) < 0.3f && grounded > 0 && grounded + 1 >= static_cast<int>(wheels.size());
+    bool standing = grounded > 0 && grounded + 1 >= static_cast<int>(wheels.size());
+    bool atRest = idle && std::abs(speed) < 0.3f && standing;
+    // With the pedal off the car holds where it is once it is down to walking pace, on a slope
+    // too: a player who lets go to look must not roll back into the row behind.
+    bool holding = idle && brake < 0.01f && std::abs(speed) < v.holdSpeed && standing;
     // Brakes act as impulses per step in Bullet; the tuning speaks of forces.
     float brakeImpulse = brake * v.brakeForce * dt;
-    if (idle && brake < 0.01f) brakeImpulse = v.brakeForce * dt * 0.03f;  // rolling resistance
-    if (atRest) brakeImpulse = std::max(brakeImpulse, v.brakeForce * dt * 0.5f);
+    if (idle && brake < 0.01f && !wheels.empty()) {
+        // Rolling resistance and engine braking, as decelerations of the whole car shared by its wheels.
+        float perWheel = v.body()->mass() / static_cast<float>(wheels.size());
+        brakeImpulse = perWheel * (v.rollingResistance + v.engineBraking) * dt;
+    }
+    if (atRest || holding) brakeImpulse = std::max(brakeImpulse, v.brakeForce * dt * 0.5f);
+    float lock = v.steerLock(speed) * kDegToRad;
 
     for (size_t i = 0; i < wheels.size(); ++i) {
         Wheel& w = *wheels[i].wheel;
         int k = static_cast<int>(i);
         vehicle->applyEngineForce(w.drive ? engine : 0.0f, k);
-        vehicle->setSteeringValue(w.steer ? steer * v.maxSteerAngle * kDegToRad : 0.0f, k);
+        vehicle->setSteeringValue(w.steer ? steer * lock : 0.0f, k);
         float b = brakeImpulse;
         if (w.handbrake) b += handbrake * v.brakeForce * dt * 1.5f;
         vehicle->setBrake(b, k);
+    }
+    if (holding && !owner.body()->kinematic()) {
+        // The brakes stop the wheels only after gravity has moved the car each step: a slow creep
+        // down any slope. What gravity pulls along the ground is taken off while the car holds.
+        btVector3 up = chassisFrame().getBasis().getColumn(1);
+        btVector3 g = chassis->getGravity();
+        chassis->applyCentralForce((up * g.dot(up) - g) * v.body()->mass());
     }
     if (atRest && !owner.body()->kinematic()) {
         // A raycast car creeps and shivers at a standstill: settle its ground-plane motion.
