@@ -412,14 +412,17 @@ def game_ui():
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
     ])
-    # the pause dialog opens the controls card and the options
     pause_box = dialogs["children"][0]["children"][1]
-    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(-175, -30),
+    # the pause dialog opens the controls card and the options, and resets a stuck car
+    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(-350, -30),
                                         size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("controlsCardHolder", "ControlsCard", "Open")]))
-    pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(175, -30),
+    pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(0, -30),
                                         size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("gameOptions", "GameOptions", "open")]))
+    pause_box["children"].append(button("BtnResetCar", "RESET CAR", name="BtnResetCar", pos=(350, -30),
+                                        size=(320, 100), color=ORANGE, font=36,
+                                        on_click=[bind(P, "CarReset", "ResetCar")]))
     # the success dialog also shows the time taken, the stars and the best time
     succ = dialogs["children"][3]
     succ_box = succ["children"][1]
@@ -1088,6 +1091,8 @@ def build():
              lvlfail="fail", buttonSound="button", finalTime=ref("finalTime"), controlsCard=ref("controlsCard")),
         comp("TimeManager_A22", enabled=False, timeTM=ref("timeText"), timeToCompleteLevel=120,
              buttonPaused=ref("btnPause"), GameControls=ref("gameControls"), zoomSprite=ref("zoomHint")),
+        # R or the controller's Y puts a stuck car back where it last passed a checkpoint
+        comp("CarReset", key="R", padButton="y", penaltySeconds=5),
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
         comp("CameraController", mode="SmoothFollow", followDistance=9, followHeight=4.5),
     ])
