@@ -53,6 +53,9 @@ class VehicleController : public Component {
     float steerFadeSpeed = 9;
     /// Share of the lock left when reversing.
     float reverseSteer = 0.75f;
+    /// s a car may rest still with half its wheels or more off the ground (on a fence, on a
+    /// parked car) before it is set down on clear ground beside it; 0 never.
+    float strandedSeconds = 1.5f;
     /// Ships float on the water plane at this height instead of rolling on wheels.
     float waterLevel = 0;
     float hullLength = 8, hullWidth = 3;  ///< m, the footprint that floats

@@ -167,7 +167,8 @@ def road_pieces(level, fence_colour, closed_start=True, closed_end=True, opening
 def fence(level, pos, rot, length, colour, height=1.3):
     """A solid fence: a rail on posts, high enough that a lowered car cannot climb it."""
     return obj(level.uid("fence"), "Fence", pos=pos, rot=rot, comps=[
-        comp("BoxCollider", size=[0.3, height + 0.4, length], center=[0, (height + 0.4) / 2, 0]),
+        # a raised car's outer wheel beside it rolls on down to the ground rather than onto its top
+        comp("BoxCollider", size=[0.3, height + 0.4, length], center=[0, (height + 0.4) / 2, 0], wheelSurface=False),
         mesh("box", [0.22, 0.35, length], colour, (0, height - 0.2, 0)),
         mesh("box", [0.12, 0.25, length], WHITE, (0, height * 0.45, 0)),
         mesh("box", [0.3, 0.12, length], [0.7, 0.7, 0.7, 1], (0, 0.06, 0))])

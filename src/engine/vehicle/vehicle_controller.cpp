@@ -5,6 +5,7 @@
 #include "engine/vehicle/vehicle_native.h"
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 
 namespace straddle {
 
@@ -33,6 +34,7 @@ const KindDefault kKindDefaults[] = {
     {&VehicleController::holdSpeed, 1.0f, 1.0f, 0},
     {&VehicleController::steerFadeSpeed, 9, 8, 0},
     {&VehicleController::reverseSteer, 0.75f, 0.75f, 1},
+    {&VehicleController::strandedSeconds, 1.5f, 1.5f, 0},
 };
 
 float kindMass(const std::string& kind) { return kind == "truck" ? 4000 : kind == "ship" ? 8000 : 1200; }
@@ -57,7 +59,15 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != chassis_ && object->hasContactResponse() && btRigidBody::upcast(object);
+        if (object == chassis_ || !object->hasContactResponse() || !btRigidBody::upcast(object)) return false;
+        return standsOn(object);
+    }
+    /// A collider of its own (not a part of a body) may say that wheels never stand on it.
+    static bool standsOn(const btCollisionObject* object) {
+        auto* owner = static_cast<const PhysicsOwner*>(object->getUserPointer());
+        if (!owner || owner->kind != PhysicsOwner::Kind::Collider) return true;
+        const Collider* c = static_cast<const Collider::Native*>(owner)->collider;
+        return !c || c->wheelSurface;
     }
 
 private:
@@ -112,6 +122,7 @@ STRADDLE_REGISTER(VehicleController) {
     STRADDLE_TUNED(holdSpeed);
     STRADDLE_TUNED(steerFadeSpeed);
     STRADDLE_TUNED(reverseSteer);
+    STRADDLE_TUNED(strandedSeconds);
     type.field("waterLevel", &VehicleController::waterLevel);
     type.field("hullLength", &VehicleController::hullLength);
     type.field("hullWidth", &VehicleController::hullWidth);
@@ -227,6 +238,7 @@ void VehicleController::onPhysicsStep() {
     }
     native_->syncWheels(dt);
     native_->drive(dt);
+    native_->watchStranded(dt);
 }
 
 void VehicleController::onDisable() {
@@ -403,6 +415,78 @@ void VehicleController::Native::drive(float dt) {
         btVector3 ang = chassis->getAngularVelocity();
         chassis->setAngularVelocity(ang - up * ang.dot(up) * 0.5f);
     }
+}
+
+void VehicleController::Native::watchStranded(float dt) {
+    RigidBody& rb = *owner.body();
+    int grounded = owner.wheelsOnGround();
+    bool resting = !rb.kinematic() && rb.constraints() == 0 && wheels.size() >= 3 &&
+                   grounded * 2 <= static_cast<int>(wheels.size()) && chassis->getLinearVelocity().length() < 0.3f &&
+                   chassis->getAngularVelocity().length() < 0.3f;
+    strandedFor = resting ? strandedFor + dt : 0.0f;
+    if (strandedFor < owner.strandedSeconds || owner.strandedSeconds <= 0) return;
+    strandedFor = 0;
+    setDownClear();
+}
+
+bool VehicleController::Native::footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward,
+                                               float& groundY) {
+    // The ground under the car's corners and middle: all there, all about level, nothing standing
+    // in the space the body will take.
+    const float halfWidth = 1.0f, halfLength = 2.2f;
+    float low = 1e9f, high = -1e9f;
+    for (int x = -1; x <= 1; ++x) {
+        for (int z = -1; z <= 1; ++z) {
+            btVector3 at = centre + right * (x * halfWidth) + forward * (z * halfLength);
+            btVehicleRaycaster::btVehicleRaycasterResult hit;
+            if (!raycaster->castRay(at + btVector3(0, 4, 0), at - btVector3(0, 3, 0), hit)) return false;
+            low = std::min(low, hit.m_hitPointInWorld.y());
+            high = std::max(high, hit.m_hitPointInWorld.y());
+        }
+    }
+    if (high - low > 0.35f) return false;
+    groundY = high;
+    for (int z = -1; z <= 1; ++z) {
+        Vec3 probe = fromBt(centre + forward * (z * (halfLength - 0.6f))) + Vec3{0, high - centre.y() + 0.85f, 0};
+        for (Collider* c : Physics::solidsAt(probe, 0.75f))
+            if (c->attachedBody() != owner.body()) return false;
+    }
+    return true;
+}
+
+bool VehicleController::Native::setDownClear() {
+    if (!raycaster) return false;
+    Transform& t = owner.transform();
+    Vec3 ahead = t.forward();
+    ahead.y = 0;
+    if (ahead.length() < 0.2f) return false;
+    ahead = ahead.normalized();
+    btVector3 forward = toBt(ahead), right(forward.z(), 0, -forward.x());
+    btVector3 here = toBt(t.position());
+    // Nearest first: beside the car, then behind and ahead of it, half a metre further each round.
+    const btVector3 ways[] = {right, -right, -forward, forward};
+    for (int step = 1; step <= 8; ++step) {
+        for (const btVector3& way : ways) {
+            btVector3 spot = here + way * (0.5f * step);
+            float groundY = 0;
+            if (!footprintClear(spot, right, forward, groundY)) continue;
+            float lowest = 0;
+            for (auto& w : wheels) {
+                Vec3 local = t.inverseTransformPoint(w.wheel->transform().position());
+                lowest = std::min(lowest, scale(local, t.lossyScale()).y - w.wheel->radius);
+            }
+            Vec3 pos = fromBt(spot);
+            pos.y = groundY - lowest + 0.05f;
+            owner.body()->teleport(pos, Quat::euler(0, std::atan2(ahead.x, ahead.z) * kRadToDeg, 0));
+            owner.body()->setVelocity({});
+            owner.body()->setAngularVelocity({});
+            vehicle->resetSuspension();
+            Log::info("set down clear: " + owner.gameObject().name() + " was resting off its wheels; moved " +
+                      std::to_string(static_cast<int>(step * 50)) + " cm");
+            return true;
+        }
+    }
+    return false;
 }
 
 void VehicleController::Native::floatOnWater(float dt) {

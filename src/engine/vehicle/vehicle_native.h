@@ -40,6 +40,11 @@ struct VehicleController::Native : StepListener {
     void syncWheels(float dt);
     void drive(float dt);
     void floatOnWater(float dt);
+    /// A car left resting on something other than its wheels (a fence, a parked car) is set
+    /// down on clear ground beside it after a moment; see VehicleController::strandedSeconds.
+    void watchStranded(float dt);
+    bool setDownClear();
+    bool footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward, float& groundY);
     void afterStep(float dt) override;
     btTransform chassisFrame() const;
 
@@ -52,6 +57,7 @@ struct VehicleController::Native : StepListener {
     std::vector<WheelState> wheels;
     std::vector<Wheel*> found;       ///< the last collection, kept to spare the allocation
     unsigned wheelsMakeup = ~0u;     ///< the car's make-up count when the wheels were collected
+    float strandedFor = 0;           ///< s the car has rested off its wheels
     bool listening = false;
 };
 
