@@ -55,7 +55,7 @@ struct Jam {
 
 struct Tally {
     double hours = 0;
-    int missions = 0, won = 0, resets = 0, flights = 0;
+    int missions = 0, won = 0, resets = 0, flights = 0, setDown = 0;
     std::vector<Jam> jams;
 };
 
@@ -180,11 +180,13 @@ private:
 
     void setPedal(int way);   // 1 gas, -1 brake / reverse, 0 off
     void setSteer(int way);   // 1 right, -1 left, 0 straight
+    void stopPedal(float speed);
     void decide(VehicleController& car);
     bool elevate(VehicleController& car);
     bool parkedCarAhead(VehicleController& car, float ahead, float side) const;
     bool opponentAhead(VehicleController& car) const;
     void watchForJam(VehicleController& car, double minute);
+    void countRescues();
 
     std::mt19937 rng_;
     Tally& tally_;
@@ -214,6 +216,11 @@ void Player::setPedal(int way) {
     if (way == 1) controls_.pedal->OnBtnRightPress();
     if (way == -1) controls_.pedal->OnBtnLeftPress();
     pedalWay_ = way;
+}
+
+void Player::stopPedal(float speed) {
+    // brake hard while fast, then let the car come to rest by itself (it holds at walking pace)
+    setPedal(speed > 2 ? -1 : speed < -2 ? 1 : 0);
 }
 
 void Player::setSteer(int way) {
@@ -259,7 +266,7 @@ bool Player::elevate(VehicleController& car) {
     // stop first, then press the button on screen (a late or an early press now and then)
     if (std::abs(car.speed()) > 0.3f && !chance(0.02f)) {
         setSteer(0);
-        setPedal(car.speed() > 0 ? -1 : 1);
+        stopPedal(car.speed());
         return true;
     }
     setPedal(0);
@@ -273,7 +280,7 @@ void Player::decide(VehicleController& car) {
     float v = car.speed();
     if (frame_ < stopUntil_) {  // looking round
         setSteer(0);
-        setPedal(std::abs(v) > 0.3f ? (v > 0 ? -1 : 1) : 0);
+        stopPedal(v);
         return;
     }
     if (frame_ < reverseUntil_ || frame_ < backOutUntil_) {  // backing up, wheel turned one way
@@ -407,6 +414,18 @@ void Player::watchForJam(VehicleController& car, double minute) {
     pedals_.clear();
 }
 
+/// The kit's own rescues of a car resting off its wheels or wedged, from its log lines.
+void Player::countRescues() {
+    const auto& lines = LogSink::get().recent();
+    if (lines.empty()) return;
+    for (const std::string& line : lines)
+        if (line.find("set down clear:") != std::string::npos) {
+            ++tally_.setDown;
+            if (verbose_) std::printf("  %s\n", line.c_str());
+        }
+    LogSink::get().forget();  // each line counted once
+}
+
 void Player::playMission(int level, long long& framesLeft, double& clockMinutes) {
     Settings::setInt("level_number", level);
     if (!Runtime::current()->loadSceneNow("GamePlay_A22")) {
@@ -440,7 +459,6 @@ void Player::playMission(int level, long long& framesLeft, double& clockMinutes)
         if (Button* b = start->getComponent<Button>()) b->click();
     ++tally_.missions;
     int decisionFrames = 1;
-    float startY = 0;
     bool flown = false;
     while (framesLeft > 0) {
         Runtime::current()->frame(1.0 / kFps);
@@ -454,11 +472,15 @@ void Player::playMission(int level, long long& framesLeft, double& clockMinutes)
         if (shown("FailedDialog") || shown("TimesUpDialog") || shown("GameOverDialog")) break;
         VehicleController* car = manager->m_currentVehicle;
         if (!car || !shown("GameControls")) continue;
-        if (frame_ == 1) startY = car->transform().position().y;
-        if (!flown && car->transform().position().y - startY > 4.0f) {
-            flown = true;
+        // thrown into the air: rising faster than any slope or stand-up lifts a car
+        RigidBody* rb = car->body();
+        bool flying = rb && rb->velocity().y > 4.0f;
+        if (flying && !flown) {
             ++tally_.flights;
+            Vec3 q = car->transform().position();
+            if (verbose_) std::printf("  flight at minute %.1f: %s at %.1f %.1f %.1f\n", clockMinutes, car->gameObject().name().c_str(), q.x, q.y, q.z);
         }
+        flown = flying;
         if (--nextDecision_ <= 0) {
             decisionFrames = std::max(1, static_cast<int>(reaction_ * kFps * uniform(0.6f, 1.4f)));
             nextDecision_ = decisionFrames;
@@ -473,8 +495,15 @@ void Player::playMission(int level, long long& framesLeft, double& clockMinutes)
             std::printf("    t=%.2f %s %.2f %.2f %.2f v=%.2f wheels %d pedal %d steer %d up %d down %d\n", frame_ / 60.0,
                         car->gameObject().name().c_str(), q.x, q.y, q.z, car->speed(), car->wheelsOnGround(), pedalWay_,
                         steerWay_, lift && lift->StandUp->activeSelf(), lift && lift->SitDown->activeSelf());
+            if (lift && lift->LerpScript && lift->WheelFL && lift->CylinderLeftFront) {
+                Vec3 b = lift->LerpScript->transform().localPosition(), w = lift->WheelFL->transform().localPosition();
+                Vec3 wr = lift->WheelFR->transform().localPosition();
+                std::printf("        body %.2f %.2f %.2f wheelFL %.2f %.2f %.2f wheelFR %.2f cyl %d up %.2f\n", b.x, b.y, b.z, w.x, w.y, w.z, wr.x,
+                            lift->CylinderLeftFront->activeInHierarchy(), car->transform().up().y);
+            }
         }
         watchForJam(*car, clockMinutes);
+        countRescues();
     }
     setPedal(0);
     setSteer(0);
@@ -504,7 +533,7 @@ int main(int argc, char** argv) {
     SettingsStore settings("");
     rt.scanBuild();
     int jammed = 0;
-    std::printf("level | game hours | missions | won | resets | flights | jams | jams per hour\n");
+    std::printf("level | game hours | missions | won | set down clear | resets | flights | jams | jams per hour\n");
     for (int level : levels) {
         Tally tally;
         Player player(seed * 1000u + static_cast<unsigned>(level), tally, verbose);
@@ -512,8 +541,8 @@ int main(int argc, char** argv) {
         double clock = 0;
         while (framesLeft > 0) player.playMission(level, framesLeft, clock);
         tally.hours = clock / 60;
-        std::printf("%5d | %10.2f | %8d | %3d | %6d | %7d | %4zu | %.2f\n", level, tally.hours, tally.missions, tally.won,
-                    tally.resets, tally.flights, tally.jams.size(), tally.hours > 0 ? tally.jams.size() / tally.hours : 0);
+        std::printf("%5d | %10.2f | %8d | %3d | %14d | %6d | %7d | %4zu | %.2f\n", level, tally.hours, tally.missions,
+                    tally.won, tally.setDown, tally.resets, tally.flights, tally.jams.size(), tally.hours > 0 ? tally.jams.size() / tally.hours : 0);
         for (const Jam& j : tally.jams)
             std::printf("      jam: minute %.1f, %s at %.1f %.1f %.1f\n", j.minute, j.vehicle.c_str(), j.at.x, j.at.y, j.at.z);
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/physics/ray_query.h"
 #include "engine/vehicle/vehicle_native.h"
@@ -35,6 +36,7 @@ const KindDefault kKindDefaults[] = {
     {&VehicleController::steerFadeSpeed, 9, 8, 0},
     {&VehicleController::reverseSteer, 0.75f, 0.75f, 1},
     {&VehicleController::strandedSeconds, 1.5f, 1.5f, 0},
+    {&VehicleController::wedgedSeconds, 0.75f, 0.75f, 0},
 };
 
 float kindMass(const std::string& kind) { return kind == "truck" ? 4000 : kind == "ship" ? 8000 : 1200; }
@@ -123,6 +125,7 @@ STRADDLE_REGISTER(VehicleController) {
     STRADDLE_TUNED(steerFadeSpeed);
     STRADDLE_TUNED(reverseSteer);
     STRADDLE_TUNED(strandedSeconds);
+    STRADDLE_TUNED(wedgedSeconds);
     type.field("waterLevel", &VehicleController::waterLevel);
     type.field("hullLength", &VehicleController::hullLength);
     type.field("hullWidth", &VehicleController::hullWidth);
@@ -239,6 +242,7 @@ void VehicleController::onPhysicsStep() {
     native_->syncWheels(dt);
     native_->drive(dt);
     native_->watchStranded(dt);
+    native_->watchWedged(dt);
 }
 
 void VehicleController::onDisable() {
@@ -426,7 +430,22 @@ void VehicleController::Native::watchStranded(float dt) {
     strandedFor = resting ? strandedFor + dt : 0.0f;
     if (strandedFor < owner.strandedSeconds || owner.strandedSeconds <= 0) return;
     strandedFor = 0;
-    setDownClear();
+    setDownClear("resting off its wheels");
+}
+
+void VehicleController::Native::watchWedged(float dt) {
+    RigidBody& rb = *owner.body();
+    btVector3 at = chassis->getWorldTransform().getOrigin();
+    if (rb.kinematic() || rb.constraints() != 0 || (at - wedgeAnchor).length() > 0.25f) {
+        wedgeAnchor = at;
+        pushedForward = pushedBack = 0;
+        return;
+    }
+    if (owner.throttleInput > 0.5f) pushedForward += dt;
+    if (owner.throttleInput < -0.5f) pushedBack += dt;
+    if (owner.wedgedSeconds <= 0 || pushedForward < owner.wedgedSeconds || pushedBack < owner.wedgedSeconds) return;
+    pushedForward = pushedBack = 0;
+    if (setDownClear("wedged")) wedgeAnchor = chassis->getWorldTransform().getOrigin();
 }
 
 bool VehicleController::Native::footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward,
@@ -451,10 +470,18 @@ bool VehicleController::Native::footprintClear(const btVector3& centre, const bt
         for (Collider* c : Physics::solidsAt(probe, 0.75f))
             if (c->attachedBody() != owner.body()) return false;
     }
+    // and where the wheels stand, spread wide when the car is raised
+    Transform& t = owner.transform();
+    for (auto& w : wheels) {
+        Vec3 local = t.inverseTransformPoint(w.wheel->transform().position());
+        Vec3 probe = fromBt(centre + right * local.x + forward * local.z) + Vec3{0, high - centre.y() + 0.55f, 0};
+        for (Collider* c : Physics::solidsAt(probe, 0.4f))
+            if (c->attachedBody() != owner.body()) return false;
+    }
     return true;
 }
 
-bool VehicleController::Native::setDownClear() {
+bool VehicleController::Native::setDownClear(const char* why) {
     if (!raycaster) return false;
     Transform& t = owner.transform();
     Vec3 ahead = t.forward();
@@ -481,7 +508,9 @@ bool VehicleController::Native::setDownClear() {
             owner.body()->setVelocity({});
             owner.body()->setAngularVelocity({});
             vehicle->resetSuspension();
-            Log::info("set down clear: " + owner.gameObject().name() + " was resting off its wheels; moved " +
+            char place[64];
+            std::snprintf(place, sizeof place, " at %.1f %.1f %.1f", here.x(), here.y(), here.z());
+            Log::info("set down clear: " + owner.gameObject().name() + " was " + why + place + "; moved " +
                       std::to_string(static_cast<int>(step * 50)) + " cm");
             return true;
         }
@@ -539,6 +568,11 @@ void VehicleController::Native::floatOnWater(float dt) {
 
 void VehicleController::Native::afterStep(float dt) {
     if (!vehicle || !chassis) return;
+    // A contact resolved hard (an opponent's push, a leg freed from a parked car) may fling the
+    // car upwards; no slope or stand-up lifts it faster than this.
+    constexpr float kMaxRise = 3.0f;  // m/s
+    btVector3 lin = chassis->getLinearVelocity();
+    if (lin.y() > kMaxRise && !owner.body()->kinematic()) chassis->setLinearVelocity({lin.x(), kMaxRise, lin.z()});
     Quat chassisRot = fromBt(chassisFrame().getRotation());
     for (size_t i = 0; i < wheels.size() && static_cast<int>(i) < vehicle->getNumWheels(); ++i) {
         const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(i));

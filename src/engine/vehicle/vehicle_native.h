@@ -43,7 +43,9 @@ struct VehicleController::Native : StepListener {
     /// A car left resting on something other than its wheels (a fence, a parked car) is set
     /// down on clear ground beside it after a moment; see VehicleController::strandedSeconds.
     void watchStranded(float dt);
-    bool setDownClear();
+    /// A car that neither the gas nor the reverse moves (wedged) is set down clear too.
+    void watchWedged(float dt);
+    bool setDownClear(const char* why);
     bool footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward, float& groundY);
     void afterStep(float dt) override;
     btTransform chassisFrame() const;
@@ -58,6 +60,8 @@ struct VehicleController::Native : StepListener {
     std::vector<Wheel*> found;       ///< the last collection, kept to spare the allocation
     unsigned wheelsMakeup = ~0u;     ///< the car's make-up count when the wheels were collected
     float strandedFor = 0;           ///< s the car has rested off its wheels
+    btVector3 wedgeAnchor{0, 0, 0};  ///< where the car was when it last made way
+    float pushedForward = 0, pushedBack = 0;  ///< s of gas and of reverse since then
     bool listening = false;
 };
 
