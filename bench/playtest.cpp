@@ -30,7 +30,6 @@
 #include "engine/runtime.h"
 #include "engine/settings_store.h"
 #include "engine/ui_layout.h"
-#include "gameplay/CarReset.h"
 #include "objectives/Checkpointt_MG22.h"
 #include "objectives/HitParkingCar_A22.h"
 #include "platform/engine.h"
@@ -77,6 +76,16 @@ template <class T> T* first() {
         if (o->activeInHierarchy())
             if (T* c = o->getComponent<T>()) return c;
     return nullptr;
+}
+
+/// Calls an operation on the first active object that carries the component; false when none does.
+bool callEverywhere(const char* component, const char* operation) {
+    for (auto& o : scene().objects()) {
+        if (!o->activeInHierarchy() || !o->getComponent(component)) continue;
+        std::string why;
+        if (runOperation(*o, component, operation, OpArg{}, why)) return true;
+    }
+    return false;
 }
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -187,6 +196,7 @@ private:
     bool opponentAhead(VehicleController& car) const;
     void watchForJam(VehicleController& car, double minute);
     void countRescues();
+    bool restart_ = false;  ///< a jam with no reset-car action: the mission is played again
 
     std::mt19937 rng_;
     Tally& tally_;
@@ -405,11 +415,9 @@ void Player::watchForJam(VehicleController& car, double minute) {
                         std::string(c->typeName()).c_str(), q.x, q.y, q.z);
         }
     }
-    // as a player would: the reset-car action
-    if (CarReset* reset = first<CarReset>()) {
-        reset->ResetCar();
-        ++tally_.resets;
-    }
+    // as a player would: the reset-car action (a build without one restarts the mission)
+    if (callEverywhere("CarReset", "ResetCar")) ++tally_.resets;
+    else restart_ = true;
     seen_.clear();
     pedals_.clear();
 }
@@ -453,6 +461,7 @@ void Player::playMission(int level, long long& framesLeft, double& clockMinutes)
     line_ = roadLine();
     lineLength_ = lineLength(line_);
     watched_ = nullptr;
+    restart_ = false;
     // the mission dialog's start button, after a moment's reading
     for (int i = 0; i < static_cast<int>(uniform(0.5f, 2) * kFps); ++i) Runtime::current()->frame(1.0 / kFps);
     if (GameObject* start = named("Start"))
@@ -469,7 +478,7 @@ void Player::playMission(int level, long long& framesLeft, double& clockMinutes)
             ++tally_.won;
             break;
         }
-        if (shown("FailedDialog") || shown("TimesUpDialog") || shown("GameOverDialog")) break;
+        if (shown("FailedDialog") || shown("TimesUpDialog") || shown("GameOverDialog") || restart_) break;
         VehicleController* car = manager->m_currentVehicle;
         if (!car || !shown("GameControls")) continue;
         // thrown into the air: rising faster than any slope or stand-up lifts a car

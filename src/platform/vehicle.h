@@ -58,7 +58,7 @@ class VehicleController : public Component {
     float strandedSeconds = 1.5f;
     /// s of gas and as many of reverse, neither moving the car a quarter metre, after which it
     /// counts as wedged (a raised car's leg caught in a parked car) and is set down clear; 0 never.
-    float wedgedSeconds = 0.75f;
+    float wedgedSeconds = 0.5f;
     /// Ships float on the water plane at this height instead of rolling on wheels.
     float waterLevel = 0;
     float hullLength = 8, hullWidth = 3;  ///< m, the footprint that floats

@@ -79,10 +79,14 @@ TEST_F(Handling, ACarOnASixDegreeHillHoldsWithThePedalOff) {
         SCOPED_TRACE(c.what);
         place(6);
         hold(c.pedal, 0, c.seconds);
-        hold(0, 0, 6);  // the car comes to a stop
+        Vec3 letGo = pose().position();
+        hold(0, 0, 5);
+        float rolled = travelled(letGo);
+        hold(0, 0, 1);  // the car has come to a stop
         Vec3 held = pose().position();
         hold(0, 0, 5);
-        std::printf("hill (%s): drift %.3f m in 5 s\n", c.what, travelled(held));
+        std::printf("hill (%s): %.2f m in the 5 s after letting go, then %.3f m in 5 s more\n", c.what, rolled,
+                    travelled(held));
         EXPECT_LT(travelled(held), 0.1f);
     }
 }

@@ -36,7 +36,7 @@ const KindDefault kKindDefaults[] = {
     {&VehicleController::steerFadeSpeed, 9, 8, 0},
     {&VehicleController::reverseSteer, 0.75f, 0.75f, 1},
     {&VehicleController::strandedSeconds, 1.5f, 1.5f, 0},
-    {&VehicleController::wedgedSeconds, 0.75f, 0.75f, 0},
+    {&VehicleController::wedgedSeconds, 0.5f, 0.5f, 0},
 };
 
 float kindMass(const std::string& kind) { return kind == "truck" ? 4000 : kind == "ship" ? 8000 : 1200; }
