@@ -424,7 +424,9 @@ void VehicleController::Native::drive(float dt) {
 void VehicleController::Native::watchStranded(float dt) {
     RigidBody& rb = *owner.body();
     int grounded = owner.wheelsOnGround();
-    bool resting = !rb.kinematic() && rb.constraints() == 0 && wheels.size() >= 3 &&
+    // Upright only: a car on its side or its roof is the reset action's (the player's choice).
+    bool upright = chassisFrame().getBasis().getColumn(1).y() > 0.7f;
+    bool resting = upright && !rb.kinematic() && rb.constraints() == 0 && wheels.size() >= 3 &&
                    grounded * 2 <= static_cast<int>(wheels.size()) && chassis->getLinearVelocity().length() < 0.3f &&
                    chassis->getAngularVelocity().length() < 0.3f;
     strandedFor = resting ? strandedFor + dt : 0.0f;
@@ -449,7 +451,7 @@ void VehicleController::Native::watchWedged(float dt) {
 }
 
 bool VehicleController::Native::footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward,
-                                               float& groundY) {
+                                               const void* ground, float& groundY) {
     // The ground under the car's corners and middle: all there, all about level, nothing standing
     // in the space the body will take.
     const float halfWidth = 1.0f, halfLength = 2.2f;
@@ -458,7 +460,10 @@ bool VehicleController::Native::footprintClear(const btVector3& centre, const bt
         for (int z = -1; z <= 1; ++z) {
             btVector3 at = centre + right * (x * halfWidth) + forward * (z * halfLength);
             btVehicleRaycaster::btVehicleRaycasterResult hit;
-            if (!raycaster->castRay(at + btVector3(0, 4, 0), at - btVector3(0, 3, 0), hit)) return false;
+            void* under = raycaster->castRay(at + btVector3(0, 4, 0), at - btVector3(0, 3, 0), hit);
+            if (!under) return false;
+            // the middle on the ground the car stands over now: never over a fence onto the verge
+            if (x == 0 && z == 0 && ground && under != ground) return false;
             low = std::min(low, hit.m_hitPointInWorld.y());
             high = std::max(high, hit.m_hitPointInWorld.y());
         }
@@ -490,13 +495,15 @@ bool VehicleController::Native::setDownClear(const char* why) {
     ahead = ahead.normalized();
     btVector3 forward = toBt(ahead), right(forward.z(), 0, -forward.x());
     btVector3 here = toBt(t.position());
+    btVehicleRaycaster::btVehicleRaycasterResult below;
+    const void* ground = raycaster->castRay(here + btVector3(0, 4, 0), here - btVector3(0, 3, 0), below);
     // Nearest first: beside the car, then behind and ahead of it, half a metre further each round.
     const btVector3 ways[] = {right, -right, -forward, forward};
-    for (int step = 1; step <= 8; ++step) {
+    for (int step = 1; step <= 12; ++step) {
         for (const btVector3& way : ways) {
             btVector3 spot = here + way * (0.5f * step);
             float groundY = 0;
-            if (!footprintClear(spot, right, forward, groundY)) continue;
+            if (!footprintClear(spot, right, forward, ground, groundY)) continue;
             float lowest = 0;
             for (auto& w : wheels) {
                 Vec3 local = t.inverseTransformPoint(w.wheel->transform().position());

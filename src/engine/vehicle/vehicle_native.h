@@ -46,7 +46,10 @@ struct VehicleController::Native : StepListener {
     /// A car that neither the gas nor the reverse moves (wedged) is set down clear too.
     void watchWedged(float dt);
     bool setDownClear(const char* why);
-    bool footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward, float& groundY);
+    /// Level ground under the car's corners at `centre`, the middle on `ground` (what the car
+    /// stands over now), and nothing solid where its body and wheels go.
+    bool footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward, const void* ground,
+                        float& groundY);
     void afterStep(float dt) override;
     btTransform chassisFrame() const;
 
