@@ -494,7 +494,9 @@ def plans(sc):
     # 2: two rows; the first car sits down to steer round the truck between them
     P[2] = legs(stop_and(1, (0, 22, -L), True) + stop_and(1, (0, 44, -L), False) +
                 [Drive([(0, 50, 0), (0, 66, 0), (0, 74, -L), (0, 80, -L)], 6.0, stop=True), up(1)] +
-                stop_and(1, (0, 98, -L), False) + park_in(1, 0, 116, -b),
+                # over row 2 with the wheel held steady (a point 8 m ahead): a raised car that
+                # weaves puts a leg into the parked car
+                [Drive([(0, 98, -L)], 5.0, stop=True, look=8.0), down(1)] + park_in(1, 0, 116, -b),
                 straddle_car(2, L, 22, 98, 116, b))
     # 4: stand up on the flat, climb over the row on the slope, sit down at the top, round the truck
     P[4] = legs(stop_and(1, (0, 22, -L), True) + stop_and(1, (2, 8, -L), False) +
