@@ -11,6 +11,9 @@
 //
 //   build/bench/playtest [--minutes N] [--level L ...] [--seed S] [--verbose]
 //
+// --verbose also prints each jam's surroundings and the kit's rescues; PLAYTEST_TRACE=1 in the
+// environment prints the car four times a second (for finding out what a jam was).
+//
 // Prints one line per level: game hours played, missions won, strikes, resets, jams and jams per
 // hour, and each jam's place and time. Exits 1 when any level jammed.
 
@@ -329,7 +332,7 @@ void Player::decide(VehicleController& car) {
         target = past ? k + (k - a) * 0.5f : a;
         wanted = std::min(cruise_, 2.5f);
     } else if (line_.size() >= 2) {
-        auto [along, off] = project(line_, at);
+        float along = project(line_, at).first;
         float look = 4 + 0.8f * std::abs(v);
         Vec3 p = pointAt(line_, std::min(along + look, lineLength_));
         Vec3 q = pointAt(line_, std::min(along + look + 1, lineLength_));
@@ -338,7 +341,6 @@ void Player::decide(VehicleController& car) {
         Vec3 right = len > 1e-3f ? Vec3{dir.z / len, 0, -dir.x / len} : Vec3{};
         target = p + right * lane_;
         if (along + look >= lineLength_ && bay) target = approach ? approach->transform().position() : target;
-        (void)off;
     } else if (Checkpointt_MG22* gate = first<Checkpointt_MG22>()) {
         target = gate->transform().position();
     } else if (bay) {

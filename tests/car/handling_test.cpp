@@ -87,7 +87,7 @@ TEST_F(Handling, ACarOnASixDegreeHillHoldsWithThePedalOff) {
         hold(0, 0, 5);
         std::printf("hill (%s): %.2f m in the 5 s after letting go, then %.3f m in 5 s more\n", c.what, rolled,
                     travelled(held));
-        EXPECT_LT(travelled(held), 0.1f);
+        EXPECT_LT(travelled(held), 0.02f);  // Bullet's brakes alone let a car creep 2 cm/s down 6°
     }
 }
 
