@@ -52,6 +52,8 @@ struct VehicleController::Native : StepListener {
                         float& groundY);
     void afterStep(float dt) override;
     btTransform chassisFrame() const;
+    /// How far below the body's origin the lowest wheel's tyre reaches (m, zero or less).
+    float lowestWheelBottom() const;
 
     VehicleController& owner;
     PhysicsWorld& world;
