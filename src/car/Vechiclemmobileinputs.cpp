@@ -41,8 +41,9 @@ void Vechiclemmobileinputs::onUpdate() {
 
 void Vechiclemmobileinputs::onPhysicsStep() {
     if (!target) return;
-    float steer = Controlshorizontal::SteeringEular;
-    float pedal = Controlsvertical::SteeringEular;
+    // Before the start a held key, trigger or thumb must not roll the car into a bay.
+    float steer = controlsHeld ? 0.0f : Controlshorizontal::SteeringEular;
+    float pedal = controlsHeld ? 0.0f : Controlsvertical::SteeringEular;
     float handbrake = std::clamp(Input::axis(handbrakeAxis), 0.0f, 1.0f);
     Pedals out = continuousForwardAndReverse ? forwardAndReverse(pedal, target->speed()) : Pedals{pedal, 0};
     target->steerInput = steer;

@@ -24,6 +24,11 @@ class Vechiclemmobileinputs : public Component {
     /// the kit's own.
     Key resetVehicleKey = kKitResetKey;
     bool m_doReset = false;  ///< reset asked for; done at the next physics step
+    /// While true the player's controls reach no car (the mission has not started): the car
+    /// gets what a pedal at rest gives. Each gameplay scene holds them from its creation.
+    static inline bool controlsHeld = false;
+    static void holdControls() { controlsHeld = true; }
+    static void releaseControls() { controlsHeld = false; }
 
     struct Pedals {
         float throttle = 0;

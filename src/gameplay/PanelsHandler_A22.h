@@ -75,6 +75,9 @@ class PanelsHandler_A22 : public Component {
     void Btn_Next();
     void Btn_Main();
 
+    /// The pause dialog is up on its own (no result or offer over it).
+    bool pausedByPlayer() const;
+
 private:
     void playButtonSound();
     void playFailOnMainCamera();
@@ -82,7 +85,6 @@ private:
     void holdCar();
     void releaseCar();
     void backKeyPause();
-    bool pausedByPlayer() const;
     static void freeze();
     static void unfreeze();
     static void forgetParkedCarHits();

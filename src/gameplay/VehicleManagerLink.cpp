@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "car/Vechiclemmobileinputs.h"
 #include "car/VehicleManager.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -19,6 +20,8 @@ VehicleManager& manager() {
 void selectonvehicle() { manager().selectonvehicle(); }
 void selectoffvehicle() { manager().selectoffvehicle(); }
 void SelectVehicle(int index) { manager().SelectVehicle(index); }
+void holdControls() { Vechiclemmobileinputs::holdControls(); }
+void releaseControls() { Vechiclemmobileinputs::releaseControls(); }
 
 void setEntry(int n, GameObject& car) {
     VehicleManager& m = manager();

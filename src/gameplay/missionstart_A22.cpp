@@ -158,6 +158,7 @@ void missionstart_A22::apply(const LevelStep& step) {
 void missionstart_A22::onCreate() {
     Log::info("Test level No");
     Num = Settings::getInt(keys::kLevelNumber, 0);
+    vehicle_manager::holdControls();
     for (const LevelStep& step : creationSteps(Num)) apply(step);
 }
 
@@ -179,6 +180,7 @@ void missionstart_A22::StartMission() {
     need(Timebar, "Timebar").show();
     need(gamecontrols, "gamecontrols").show();
     vehicle_manager::selectonvehicle();
+    vehicle_manager::releaseControls();
     panelsOnMainCamera().ShowUI();
     for (GameObject* opponent : enemyCar) need(opponent, "an entry of enemyCar").show();
     releaseMyCars();

@@ -1,5 +1,6 @@
 #include "objectives/CharterScript_A22.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine.h"
@@ -35,8 +36,42 @@ void CharterScript_A22::onStart() {
 }
 
 void CharterScript_A22::onUpdate() {
-    if (obstacleAhead()) return;
+    if (backOff()) return;
+    if (obstacleAhead()) {
+        // A player's car that stays on the way (lowered beside it, unable to pass) is not kept
+        // waiting for ever: the opponent gives it room.
+        waited_ += Time::delta();
+        if (waited_ >= kGiveWayAfter) {
+            waited_ = 0;
+            // as far as there is room behind its tail (a car is about 4.2 m long)
+            RaycastHit behind;
+            Vec3 back = transform().forward() * -1.0f;
+            Vec3 origin = transform().position() + back * 2.5f + Vec3{0, frontoffSets.y, 0};
+            float room = Physics::raycast(origin, back, kBackOff + 0.5f, behind) ? behind.distance - 0.5f : kBackOff;
+            if (room > 0.5f) {
+                backLeft_ = room;
+                standLeft_ = kGiveWayAfter;
+                Log::info("opponent " + gameObject().name() + " backs off for the player's car");
+            }
+        }
+        return;
+    }
+    waited_ = 0;
     move();
+}
+
+bool CharterScript_A22::backOff() {
+    if (backLeft_ <= 0) {
+        if (standLeft_ <= 0) return false;
+        standLeft_ -= Time::delta();
+        return true;
+    }
+    float step = std::min(backLeft_, 0.5f * speed * Time::delta());
+    Transform& t = transform();
+    t.setPosition(t.position() - t.forward() * step);
+    backLeft_ -= step;
+    if (speed <= 0) backLeft_ = 0;
+    return true;
 }
 
 bool CharterScript_A22::obstacleAhead() {

@@ -3,7 +3,10 @@
 // `speed` world units per second, facing each waypoint horizontally; after the last waypoint it
 // heads straight back to the first and loops. It stands still while a ray of 6 m straight ahead
 // (from the object's position plus `frontoffSets`) touches the object named
-// "pasted__polySurface1". Opponent cars move with it; their elevation controller switches it.
+// "pasted__polySurface1". When that has lasted `kGiveWayAfter`, it backs off `kBackOff` along the way it
+// came (as far as there is room behind it) and stands there `kGiveWayAfter` more, leaving the player
+// room to drive on.
+// Opponent cars move with it; their elevation controller switches it.
 
 #include <vector>
 
@@ -20,6 +23,8 @@ class CharterScript_A22 : public Component {
     static constexpr float kObstacleReach = 6;     ///< m ahead that the obstacle ray looks
     static constexpr float kArrivedWithin = 0.1f;  ///< m from a waypoint that counts as reached
     static constexpr const char* kObstacleName = "pasted__polySurface1";
+    static constexpr float kGiveWayAfter = 5;      ///< s of waiting before it backs off
+    static constexpr float kBackOff = 4;           ///< m it backs off, at half its speed
 
     float speed = 0;                    ///< m/s
     GameObject* pathsGiven = nullptr;   ///< parent of the waypoints; needs at least one child
@@ -36,6 +41,10 @@ class CharterScript_A22 : public Component {
 private:
     bool obstacleAhead();
     void move();
+    bool backOff();
+    float waited_ = 0;    ///< s stood still for the player's car
+    float backLeft_ = 0;  ///< m still to back off
+    float standLeft_ = 0; ///< s still to stand after backing off
 };
 
 }  // namespace straddle

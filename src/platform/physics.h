@@ -81,6 +81,9 @@ public:
     void setTrigger(bool trigger);
     /// Offset of the shape's centre in the object's own axes.
     Vec3 center{};
+    /// Whether a vehicle's wheels may stand on it. Off for a fence or a parked car: a wheel
+    /// raised beside one must not climb onto its top, and a car must not end up resting there.
+    bool wheelSurface = true;
     /// The body this collider belongs to; null for static geometry.
     RigidBody* attachedBody() const;
 

@@ -45,6 +45,21 @@ class VehicleController : public Component {
     float suspensionStiffness = 30, suspensionDamping = 4.4f, suspensionCompression = 2.3f;
     float frictionSlip = 2.0f;
     float rollInfluence = 0.1f;
+    /// m/s² the car loses with the pedal off: the tyres' rolling resistance and the engine's
+    /// braking (a car let go at walking pace stops within a few metres).
+    float rollingResistance = 0.6f, engineBraking = 1.6f;
+    /// m/s: with the pedal off and slower than this the brakes hold the car, on a slope too.
+    float holdSpeed = 1.0f;
+    /// m/s past parking pace at which the steering lock has eased to half; 0 keeps full lock.
+    float steerFadeSpeed = 9;
+    /// Share of the lock left when reversing.
+    float reverseSteer = 0.75f;
+    /// s a car may rest still with half its wheels or more off the ground (on a fence, on a
+    /// parked car) before it is set down on clear ground beside it; 0 never.
+    float strandedSeconds = 1.5f;
+    /// s of gas and as many of reverse, neither moving the car a quarter metre, after which it
+    /// counts as wedged (a raised car's leg caught in a parked car) and is set down clear; 0 never.
+    float wedgedSeconds = 0.5f;
     /// Ships float on the water plane at this height instead of rolling on wheels.
     float waterLevel = 0;
     float hullLength = 8, hullWidth = 3;  ///< m, the footprint that floats
@@ -60,6 +75,8 @@ class VehicleController : public Component {
 
     /// Signed speed along the body's forward axis, m/s.
     float speed() const;
+    /// Degrees of steering at full input at this signed speed (m/s).
+    float steerLock(float speed) const;
     /// Puts the vehicle upright where it is, at rest.
     void resetVehicle();
     /// -1 reverse, 0 neutral, 1.. forward gears by speed.

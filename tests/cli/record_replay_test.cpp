@@ -141,7 +141,7 @@ TEST_F(RecordReplay, AKeptRunWatchedAgainPlaysOutSavesNothingAndReturnsToTheLeve
     EXPECT_EQ(code, 0) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
     // The watched run won again, and kept nothing.
     auto wins = messagesBetween(log, "watching the best run", "result level 0");
-    EXPECT_EQ(wins.back(), "I result level 0: 3 stars, 38 s");
+    EXPECT_EQ(wins.back(), "I result level 0: 3 stars, 36 s");
     EXPECT_EQ(log.find("kept the best run", log.find("watching the best run")), std::string::npos);
     // Nor on disk: the next launch finds what was saved before the watching.
     writeFile(root_ / "next.txt", "expect-int level_number 7\nexpect-int level_numberUnlock 1\n");

@@ -99,8 +99,15 @@ TEST_F(Driving, PositiveSteeringTurnsRight) {
     drive(0.6f, 1, 0, 3);
     EXPECT_GT(pose().forward().x, 0.3f);
     EXPECT_GT(pose().position().x, 1);
-    drive(0.6f, -1, 0, 6);
-    EXPECT_LT(pose().forward().x, 0);
+    // and the other way: within the same 6 s the nose comes round past straight ahead to the
+    // left (where it ends after 6 s depends on how far the lock eases off with speed)
+    car().steerInput = -1;
+    float leftmost = pose().forward().x;
+    for (int i = 0; i < 6 * 60; ++i) {
+        frames(1);
+        leftmost = std::min(leftmost, pose().forward().x);
+    }
+    EXPECT_LT(leftmost, 0);
 }
 
 TEST_F(Driving, WheelVisualsSpinAndSteerWhileTheWheelStaysPut) {

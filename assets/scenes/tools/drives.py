@@ -494,7 +494,9 @@ def plans(sc):
     # 2: two rows; the first car sits down to steer round the truck between them
     P[2] = legs(stop_and(1, (0, 22, -L), True) + stop_and(1, (0, 44, -L), False) +
                 [Drive([(0, 50, 0), (0, 66, 0), (0, 74, -L), (0, 80, -L)], 6.0, stop=True), up(1)] +
-                stop_and(1, (0, 98, -L), False) + park_in(1, 0, 116, -b),
+                # over row 2 with the wheel held steady (a point 8 m ahead): a raised car that
+                # weaves puts a leg into the parked car
+                [Drive([(0, 98, -L)], 5.0, stop=True, look=8.0), down(1)] + park_in(1, 0, 116, -b),
                 straddle_car(2, L, 22, 98, 116, b))
     # 4: stand up on the flat, climb over the row on the slope, sit down at the top, round the truck
     P[4] = legs(stop_and(1, (0, 22, -L), True) + stop_and(1, (2, 8, -L), False) +
@@ -553,9 +555,11 @@ def plans(sc):
     # (level 4's row is on the slope, past the end of the flat stretch the car stops on)
     # (level 11's car, rolling on into row 2 straight out of the turn, struck it at speed and
     # wedged on the way back: it stops first there, and backs off 2 m further)
+    # (level 6's car, which backs off from row 2 off its lane, backs off 2 m further, from a
+    # standstill, so that it is straight again before it stands up over the row)
     # (level 13's car, which stands up at the start, stops short of row 1 instead: its later
     # stand-up stop is at the cross street, and the bump would roll into the opponent's way)
-    bump = {4: dict(into=(1, 30, L)), 11: dict(halt=True, back=-2)}
+    bump = {4: dict(into=(1, 30, L)), 6: dict(halt=True, back=-2), 11: dict(halt=True, back=-2)}
     lead_in = {13: [Drive([(0, 14, L)], 6.0, stop=True)]}
     for n in (2, 4, 6, 7, 9, 11, 13):
         second = P[n][1]

@@ -172,7 +172,8 @@ def road_pieces(level, fence_colour, closed_start=True, closed_end=True, opening
 def fence(level, pos, rot, length, colour, height=1.3):
     """A solid fence: a rail on posts, high enough that a lowered car cannot climb it."""
     return obj(level.uid("fence"), "Fence", pos=pos, rot=rot, comps=[
-        comp("BoxCollider", size=[0.3, height + 0.4, length], center=[0, (height + 0.4) / 2, 0]),
+        # a raised car's outer wheel beside it rolls on down to the ground rather than onto its top
+        comp("BoxCollider", size=[0.3, height + 0.4, length], center=[0, (height + 0.4) / 2, 0], wheelSurface=False),
         mesh("box", [0.22, 0.35, length], colour, (0, height - 0.2, 0)),
         mesh("box", [0.12, 0.25, length], WHITE, (0, height * 0.45, 0)),
         mesh("box", [0.3, 0.12, length], [0.7, 0.7, 0.7, 1], (0, 0.06, 0))])
@@ -435,14 +436,17 @@ def game_ui():
                             size=(520, 90), color=[0.03, 0.05, 0.09, 0.85], radius=24, raycast=False,
                             children=[label("loadingText", "LOADING AD...", size=(500, 80), font=44, bold=True)])]),
     ])
-    # the pause dialog opens the controls card and the options
     pause_box = dialogs["children"][0]["children"][1]
-    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(-175, -30),
+    # the pause dialog opens the controls card and the options, and resets a stuck car
+    pause_box["children"].append(button("BtnControlsPaused", "CONTROLS", name="BtnControlsPaused", pos=(-350, -30),
                                         size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("controlsCardHolder", "ControlsCard", "Open")]))
-    pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(175, -30),
+    pause_box["children"].append(button("BtnOptionsPaused", "OPTIONS", name="BtnOptionsPaused", pos=(0, -30),
                                         size=(320, 100), color=BLUE, font=36,
                                         on_click=[bind("gameOptions", "GameOptions", "open")]))
+    pause_box["children"].append(button("BtnResetCar", "RESET CAR", name="BtnResetCar", pos=(350, -30),
+                                        size=(320, 100), color=ORANGE, font=36,
+                                        on_click=[bind(P, "CarReset", "ResetCar")]))
     pause_on_phone(pause_box)
     # the success dialog also shows the time taken, the stars and the best time
     succ = dialogs["children"][3]
@@ -473,7 +477,8 @@ def pause_on_phone(box):
         top, bottom = finger + 240, -(finger + 20) - 40  # around the gap between the two rows
         middle = (top + bottom) / 2
         places = {"pausedDialog_title": (0, top - 90), "pausedDialog_line0": (0, top - 200),
-                  "BtnControlsPaused": (-175, finger / 2 + 10), "BtnOptionsPaused": (175, finger / 2 + 10),
+                  "BtnControlsPaused": (-340, finger / 2 + 10), "BtnOptionsPaused": (0, finger / 2 + 10),
+                  "BtnResetCar": (340, finger / 2 + 10),
                   "BtnResume": (-340, -finger / 2 - 20), "BtnRestartPaused": (0, -finger / 2 - 20),
                   "BtnMenuPaused": (340, -finger / 2 - 20)}
         for id_, (x, y) in places.items():
@@ -1215,6 +1220,8 @@ def build():
              lvlfail="fail", buttonSound="button", finalTime=ref("finalTime"), controlsCard=ref("controlsCard")),
         comp("TimeManager_A22", enabled=False, timeTM=ref("timeText"), timeToCompleteLevel=120,
              buttonPaused=ref("btnPause"), GameControls=ref("gameControls"), zoomSprite=ref("zoomHint")),
+        # R or the controller's Y puts a stuck car back where it last passed a checkpoint
+        comp("CarReset", key="R", padButton="y", penaltySeconds=5),
         comp("SmoothFollow", distance=10, height=5, heightDamping=2, rotationDamping=3),
         comp("CameraController", mode="SmoothFollow", followDistance=9, followHeight=4.5),
     ])

@@ -54,7 +54,8 @@ def wheels(prefix, track, base, radius, y=None, width=0.28):
 def parked_car():
     """A parked car: 4.2 m long, 1.8 m wide, 1.5 m high; solid and tagged for the strike count."""
     return write_prefab("parked_car.json", "parked_car", obj("root", "ParkedCar", tag="parkingCar", comps=[
-        comp("BoxCollider", size=[1.8, 1.5, 4.2], center=[0, 0.75, 0])], children=[
+        # no wheel stands on its roof: a car beside it is not lifted onto it
+        comp("BoxCollider", size=[1.8, 1.5, 4.2], center=[0, 0.75, 0], wheelSurface=False)], children=[
         obj("body", "Body", comps=[model("cars", "sedan", [0.85, 0.25, 0.2, 1])]),
         *wheels("w", 0.8, 1.3, 0.34)]))
 

@@ -7,6 +7,7 @@ namespace {
 template <class T> void colliderFields(TypeBuilder<T>& type) {
     type.property("isTrigger", &Collider::trigger, &Collider::setTrigger);
     type.field("center", &Collider::center);
+    type.field("wheelSurface", &Collider::wheelSurface);
 }
 }  // namespace
 

@@ -27,6 +27,13 @@ const KindDefault kKindDefaults[] = {
     {&VehicleController::suspensionCompression, 2.3f, 3.0f, 2.3f},
     {&VehicleController::frictionSlip, 2.0f, 1.8f, 2.0f},
     {&VehicleController::rollInfluence, 0.1f, 0.05f, 0.1f},
+    {&VehicleController::rollingResistance, 0.6f, 0.6f, 0},
+    {&VehicleController::engineBraking, 1.6f, 1.4f, 0},
+    {&VehicleController::holdSpeed, 1.0f, 1.0f, 0},
+    {&VehicleController::steerFadeSpeed, 9, 8, 0},
+    {&VehicleController::reverseSteer, 0.75f, 0.75f, 1},
+    {&VehicleController::strandedSeconds, 1.5f, 1.5f, 0},
+    {&VehicleController::wedgedSeconds, 0.5f, 0.5f, 0},
 };
 
 float kindMass(const std::string& kind) { return kind == "truck" ? 4000 : kind == "ship" ? 8000 : 1200; }
@@ -51,7 +58,15 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != chassis_ && object->hasContactResponse() && btRigidBody::upcast(object);
+        if (object == chassis_ || !object->hasContactResponse() || !btRigidBody::upcast(object)) return false;
+        return standsOn(object);
+    }
+    /// A collider of its own (not a part of a body) may say that wheels never stand on it.
+    static bool standsOn(const btCollisionObject* object) {
+        auto* owner = static_cast<const PhysicsOwner*>(object->getUserPointer());
+        if (!owner || owner->kind != PhysicsOwner::Kind::Collider) return true;
+        const Collider* c = static_cast<const Collider::Native*>(owner)->collider;
+        return !c || c->wheelSurface;
     }
 
 private:
@@ -101,6 +116,13 @@ STRADDLE_REGISTER(VehicleController) {
     STRADDLE_TUNED(suspensionCompression);
     STRADDLE_TUNED(frictionSlip);
     STRADDLE_TUNED(rollInfluence);
+    STRADDLE_TUNED(rollingResistance);
+    STRADDLE_TUNED(engineBraking);
+    STRADDLE_TUNED(holdSpeed);
+    STRADDLE_TUNED(steerFadeSpeed);
+    STRADDLE_TUNED(reverseSteer);
+    STRADDLE_TUNED(strandedSeconds);
+    STRADDLE_TUNED(wedgedSeconds);
     type.field("waterLevel", &VehicleController::waterLevel);
     type.field("hullLength", &VehicleController::hullLength);
     type.field("hullWidth", &VehicleController::hullWidth);
@@ -187,11 +209,7 @@ void VehicleController::resetVehicle() {
     // Stand the wheels on whatever lies below, or drop a little onto it.
     float lift = 0.5f;
     if (native_ && native_->raycaster && !native_->wheels.empty()) {
-        float lowest = 0;
-        for (auto& w : native_->wheels) {
-            Vec3 local = t.inverseTransformPoint(w.wheel->transform().position());
-            lowest = std::min(lowest, scale(local, t.lossyScale()).y - w.wheel->radius);
-        }
+        float lowest = native_->lowestWheelBottom();
         btVehicleRaycaster::btVehicleRaycasterResult hit;
         btVector3 from = toBt(pos + Vec3{0, 3, 0}), to = toBt(pos - Vec3{0, 5, 0});
         if (native_->raycaster->castRay(from, to, hit)) {
@@ -216,6 +234,8 @@ void VehicleController::onPhysicsStep() {
     }
     native_->syncWheels(dt);
     native_->drive(dt);
+    native_->watchStranded(dt);
+    native_->watchWedged(dt);
 }
 
 void VehicleController::onDisable() {
@@ -331,6 +351,15 @@ void VehicleController::Native::syncWheels(float dt) {
     (void)dt;
 }
 
+float VehicleController::steerLock(float speed) const {
+    // Full lock at parking pace; past it the lock eases off, so that a key held at speed turns
+    // the car instead of spinning it, and reversing (which a player steers by the mirror) is gentler.
+    constexpr float kFullLockUpTo = 2.5f;  // m/s
+    float over = std::max(std::abs(speed) - kFullLockUpTo, 0.0f);
+    float lock = maxSteerAngle * (steerFadeSpeed > 0 ? steerFadeSpeed / (steerFadeSpeed + over) : 1.0f);
+    return speed < -0.1f ? lock * reverseSteer : lock;
+}
+
 void VehicleController::Native::drive(float dt) {
     VehicleController& v = owner;
     float steer = std::clamp(v.steerInput, -1.0f, 1.0f);
@@ -343,20 +372,36 @@ void VehicleController::Native::drive(float dt) {
 
     int grounded = v.wheelsOnGround();
     bool idle = std::abs(throttle) < 0.01f;
-    bool atRest = idle && std::abs(speed) < 0.3f && grounded > 0 && grounded + 1 >= static_cast<int>(wheels.size());
+    bool standing = grounded > 0 && grounded + 1 >= static_cast<int>(wheels.size());
+    bool atRest = idle && std::abs(speed) < 0.3f && standing;
+    // With the pedal off the car holds where it is once it is down to walking pace, on a slope
+    // too: a player who lets go to look must not roll back into the row behind.
+    bool holding = idle && brake < 0.01f && std::abs(speed) < v.holdSpeed && standing;
     // Brakes act as impulses per step in Bullet; the tuning speaks of forces.
     float brakeImpulse = brake * v.brakeForce * dt;
-    if (idle && brake < 0.01f) brakeImpulse = v.brakeForce * dt * 0.03f;  // rolling resistance
-    if (atRest) brakeImpulse = std::max(brakeImpulse, v.brakeForce * dt * 0.5f);
+    if (idle && brake < 0.01f && !wheels.empty()) {
+        // Rolling resistance and engine braking, as decelerations of the whole car shared by its wheels.
+        float perWheel = v.body()->mass() / static_cast<float>(wheels.size());
+        brakeImpulse = perWheel * (v.rollingResistance + v.engineBraking) * dt;
+    }
+    if (atRest || holding) brakeImpulse = std::max(brakeImpulse, v.brakeForce * dt * 0.5f);
+    float lock = v.steerLock(speed) * kDegToRad;
 
     for (size_t i = 0; i < wheels.size(); ++i) {
         Wheel& w = *wheels[i].wheel;
         int k = static_cast<int>(i);
         vehicle->applyEngineForce(w.drive ? engine : 0.0f, k);
-        vehicle->setSteeringValue(w.steer ? steer * v.maxSteerAngle * kDegToRad : 0.0f, k);
+        vehicle->setSteeringValue(w.steer ? steer * lock : 0.0f, k);
         float b = brakeImpulse;
         if (w.handbrake) b += handbrake * v.brakeForce * dt * 1.5f;
         vehicle->setBrake(b, k);
+    }
+    if (holding && !owner.body()->kinematic()) {
+        // The brakes stop the wheels only after gravity has moved the car each step: a slow creep
+        // down any slope. What gravity pulls along the ground is taken off while the car holds.
+        btVector3 up = chassisFrame().getBasis().getColumn(1);
+        btVector3 g = chassis->getGravity();
+        chassis->applyCentralForce((up * g.dot(up) - g) * v.body()->mass());
     }
     if (atRest && !owner.body()->kinematic()) {
         // A raycast car creeps and shivers at a standstill: settle its ground-plane motion.
@@ -367,6 +412,16 @@ void VehicleController::Native::drive(float dt) {
         btVector3 ang = chassis->getAngularVelocity();
         chassis->setAngularVelocity(ang - up * ang.dot(up) * 0.5f);
     }
+}
+
+float VehicleController::Native::lowestWheelBottom() const {
+    Transform& t = owner.transform();
+    float lowest = 0;
+    for (auto& w : wheels) {
+        Vec3 local = t.inverseTransformPoint(w.wheel->transform().position());
+        lowest = std::min(lowest, scale(local, t.lossyScale()).y - w.wheel->radius);
+    }
+    return lowest;
 }
 
 void VehicleController::Native::floatOnWater(float dt) {
@@ -419,6 +474,11 @@ void VehicleController::Native::floatOnWater(float dt) {
 
 void VehicleController::Native::afterStep(float dt) {
     if (!vehicle || !chassis) return;
+    // A contact resolved hard (an opponent's push, a leg freed from a parked car) may fling the
+    // car upwards; no slope or stand-up lifts it faster than this.
+    constexpr float kMaxRise = 3.0f;  // m/s
+    btVector3 lin = chassis->getLinearVelocity();
+    if (lin.y() > kMaxRise && !owner.body()->kinematic()) chassis->setLinearVelocity({lin.x(), kMaxRise, lin.z()});
     Quat chassisRot = fromBt(chassisFrame().getRotation());
     for (size_t i = 0; i < wheels.size() && static_cast<int>(i) < vehicle->getNumWheels(); ++i) {
         const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(i));

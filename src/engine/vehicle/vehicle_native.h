@@ -41,8 +41,20 @@ struct VehicleController::Native : StepListener {
     void syncWheels(float dt);
     void drive(float dt);
     void floatOnWater(float dt);
+    /// A car left resting on something other than its wheels (a fence, a parked car) is set
+    /// down on clear ground beside it after a moment; see VehicleController::strandedSeconds.
+    void watchStranded(float dt);
+    /// A car that neither the gas nor the reverse moves (wedged) is set down clear too.
+    void watchWedged(float dt);
+    bool setDownClear(const char* why);
+    /// Level ground under the car's corners at `centre`, the middle on `ground` (what the car
+    /// stands over now), and nothing solid where its body and wheels go.
+    bool footprintClear(const btVector3& centre, const btVector3& right, const btVector3& forward, const void* ground,
+                        float& groundY);
     void afterStep(float dt) override;
     btTransform chassisFrame() const;
+    /// How far below the body's origin the lowest wheel's tyre reaches (m, zero or less).
+    float lowestWheelBottom() const;
 
     VehicleController& owner;
     PhysicsWorld& world;
@@ -53,6 +65,9 @@ struct VehicleController::Native : StepListener {
     std::vector<WheelState> wheels;
     std::vector<Wheel*> found;       ///< the last collection, kept to spare the allocation
     unsigned wheelsMakeup = ~0u;     ///< the car's make-up count when the wheels were collected
+    float strandedFor = 0;           ///< s the car has rested off its wheels
+    btVector3 wedgeAnchor{0, 0, 0};  ///< where the car was when it last made way
+    float pushedForward = 0, pushedBack = 0;  ///< s of gas and of reverse since then
     bool listening = false;
 };
 
