@@ -24,7 +24,9 @@ compare "$out/images" "$src/assets/images"
 echo "pictures and textures: $(ls "$out/images" | wc -l) files compared"
 if command -v blender >/dev/null; then
   for script in "$src"/tools/models/*.py; do
-    [ "$(basename "$script")" = lib.py ] && continue
+    # lib.py is the scripts' shared code; icons.py renders the web page's icons from the models
+    # (a picture of them, not a model, and minutes of rendering)
+    case "$(basename "$script")" in lib.py | icons.py) continue ;; esac
     STRADDLE_MODELS_OUT="$out/models" blender --background --factory-startup --python "$script" >/dev/null 2>&1
   done
   compare "$out/models" "$src/assets/models"

@@ -1,5 +1,5 @@
-// The engine's revs follow the road speed through the gears over a real range, and the
-// sound device's bus keeps any sum under its ceiling.
+// The engine's revs follow the road speed through the gears over a real range, the sound
+// device's bus keeps any sum under its ceiling, and the engine is heard only in play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "car/EngineSound.h"
+#include "car_fixture.h"
 #include "engine/audio_bus.h"
+#include "gameplay/missionstart_A22.h"
+#include "platform/engine.h"
 
 namespace straddle {
 namespace {
@@ -106,6 +109,42 @@ TEST(AudioBus, TheEngineVoiceSoundsOnlyWithALevel) {
     for (int i = 0; i < 4410; ++i) loudest = std::max(loudest, std::abs(bus.engineSample(50, 0.5f, 0.7f)));
     EXPECT_GT(loudest, 0.05f);
     EXPECT_LT(loudest, 1.0f);
+}
+
+
+// The engine heard from the car in play: silent behind the mission dialog and while time stands
+// still (a pause, a result), heard again when play goes on.
+class EngineInPlay : public testing::CarTest {
+protected:
+    EngineInPlay() {
+        missionstart_A22::again = false;  // the mission has started
+        loadObjects(R"([
+          {"id": "car0", "name": "car0", "components": [{"type": "RigidBody", "useGravity": false},
+            {"type": "VehicleController"}]},
+          {"id": "vm", "name": "VManager", "tag": "VManager", "components": [
+            {"type": "VehicleManager", "vehicles": ["#car0"], "ourvehicles": ["#car0"]},
+            {"type": "Vechiclemmobileinputs"}, {"type": "StandardInput"}]},
+          {"id": "engine", "name": "Engine", "components": [{"type": "EngineSound", "manager": "#vm"}]}])");
+    }
+    ~EngineInPlay() override {
+        Time::setScale(1);
+        missionstart_A22::again = true;
+    }
+    static bool heard() { return audio::engineVoice().level.load() > 0 && audio::engineVoice().firingHz.load() > 0; }
+};
+
+TEST_F(EngineInPlay, IsHeardInPlayAndFallsSilentWhileTimeStandsStillOrBeforeTheStart) {
+    frames(2);
+    EXPECT_TRUE(heard());
+    Time::setScale(0);  // a pause or a result dialog
+    frames(1);
+    EXPECT_FALSE(heard());
+    Time::setScale(1);
+    frames(1);
+    EXPECT_TRUE(heard());
+    missionstart_A22::again = true;  // behind the mission dialog
+    frames(1);
+    EXPECT_FALSE(heard());
 }
 
 }  // namespace
