@@ -40,6 +40,7 @@ const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, h
 /// A copy of the released site as a deployer would set it up: the same files, and index.html
 /// naming REMOTE as where the remote settings come from. Removed with the returned function.
 function deployedSite(remote) {
+  requirements();  // a copy of no site is no test: skipped, as launch would
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'straddle-site-'));
   for (const name of fs.readdirSync(site))
     if (!name.startsWith('index.html')) fs.symlinkSync(path.join(site, name), path.join(dir, name));
@@ -134,4 +135,4 @@ function artefactDir(name) {
   return dir;
 }
 
-module.exports = { launch, deployedSite, openPage, exitCode, savedAndDone, resetNotice, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };
+module.exports = { requirements, launch, deployedSite, openPage, exitCode, savedAndDone, resetNotice, checks, logLines, artefactDir, phone, repo, site, skip, SKIP };

@@ -17,6 +17,7 @@ const updatedLine = /^straddle notice: .*updated/;
 const { check, failed } = web.checks();
 
 function makeVersions(dir) {
+  web.requirements();  // without a web build there is nothing to version: skipped, as launch would
   const v1 = path.join(dir, 'v1'), v2 = path.join(dir, 'v2'), live = path.join(dir, 'live');
   for (const d of [v1, v2, live]) fs.cpSync(web.site, d, { recursive: true });
   fs.appendFileSync(path.join(v2, 'page.css'), marker + '\n');
