@@ -27,7 +27,12 @@ if command -v blender >/dev/null; then
     # lib.py is the scripts' shared code; icons.py renders the web page's icons from the models
     # (a picture of them, not a model, and minutes of rendering)
     case "$(basename "$script")" in lib.py | icons.py) continue ;; esac
-    STRADDLE_MODELS_OUT="$out/models" blender --background --factory-startup --python "$script" >/dev/null 2>&1
+    if ! STRADDLE_MODELS_OUT="$out/models" blender --background --factory-startup --python-exit-code 3 \
+         --python "$script" >"$out/blender.log" 2>&1; then
+      echo "blender failed on ${script#$src/}:"
+      tail -n 15 "$out/blender.log"
+      status=1
+    fi
   done
   compare "$out/models" "$src/assets/models"
   echo "models: $(ls "$out/models" | wc -l) files compared"
