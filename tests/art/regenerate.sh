@@ -29,6 +29,12 @@ if command -v blender >/dev/null; then
     case "$(basename "$script")" in lib.py | icons.py) continue ;; esac
     if ! STRADDLE_MODELS_OUT="$out/models" blender --background --factory-startup --python-exit-code 3 \
          --python "$script" >"$out/blender.log" 2>&1; then
+      if grep -q "No module named 'numpy'" "$out/blender.log"; then
+        # Blender's own Python finds no numpy in this environment: its exporter cannot run here
+        echo "SKIPPED: models not compared: Blender's Python has no numpy here (${script#$src/})"
+        ((status == 0)) && exit 77
+        exit $status
+      fi
       echo "blender failed on ${script#$src/}:"
       tail -n 15 "$out/blender.log"
       status=1
