@@ -86,10 +86,10 @@ TEST_F(Legend, FadesOnceThePlayerHasDrivenThreeSeconds) {
     rt_.input().keyEvent(Key::Up, true);
     frames(2 * 60);
     rt_.input().keyEvent(Key::Up, false);
-    frames(60);  // a pause does not hold the fade back once it has begun...
+    frames(60);  // standing still again keeps the two seconds driven...
     EXPECT_TRUE(object("Legend").activeSelf());
     rt_.input().keyEvent(Key::Left, true);
-    frames(60 + 30);  // ...steering counts too: 3 s driven at 4 s, half faded at 4.5 s
+    frames(60 + 30);  // ...and steering counts too: 3 s driven at 5 s, half faded at 5.5 s
     EXPECT_NEAR(component<UIText>("Line").color.a, 0.5f, 0.03f);
     rt_.input().keyEvent(Key::Left, false);
     frames(40);
