@@ -12,7 +12,9 @@ namespace straddle {
 STRADDLE_REGISTER(KeyLegend) {
     type.field("holdSeconds", &KeyLegend::holdSeconds);
     type.field("fadeSeconds", &KeyLegend::fadeSeconds);
+    type.field("drivenSeconds", &KeyLegend::drivenSeconds);
     type.field("shownFor", &KeyLegend::shownFor);
+    type.field("drivenFor", &KeyLegend::drivenFor);
 }
 
 namespace {
@@ -26,6 +28,7 @@ void eachColour(GameObject& o, const std::function<void(Color&)>& f) {
 
 void KeyLegend::onCreate() {
     opacity_ = 1;
+    fadeFrom_ = holdSeconds;
     baseAlpha_.clear();
     eachColour(gameObject(), [&](Color& c) { baseAlpha_.push_back(c.a); });
 }
@@ -45,8 +48,14 @@ void KeyLegend::onUpdate() {
         return;
     }
     shownFor += Time::delta();
+    bool driving = Input::axis("Horizontal") != 0 || Input::axis("Vertical") != 0;
+    if (driving && drivenFor < drivenSeconds) {
+        drivenFor += Time::delta();
+        // once begun the fade runs on game time, even if the driving stops
+        if (drivenFor >= drivenSeconds) fadeFrom_ = std::min(fadeFrom_, shownFor);
+    }
     float fade = std::max(fadeSeconds, 1e-3f);
-    float factor = std::clamp(1 - (shownFor - holdSeconds) / fade, 0.0f, 1.0f);
+    float factor = std::clamp(1 - (shownFor - fadeFrom_) / fade, 0.0f, 1.0f);
     setOpacity(factor);
     if (factor <= 0) gameObject().hide();
 }

@@ -81,6 +81,21 @@ TEST_F(Legend, StaysTenSecondsFadesOverOneAndIsGone) {
     EXPECT_FALSE(object("Legend").activeSelf());
 }
 
+TEST_F(Legend, FadesOnceThePlayerHasDrivenThreeSeconds) {
+    frames(60);  // a second standing still counts for nothing
+    rt_.input().keyEvent(Key::Up, true);
+    frames(2 * 60);
+    rt_.input().keyEvent(Key::Up, false);
+    frames(60);  // standing still again keeps the two seconds driven...
+    EXPECT_TRUE(object("Legend").activeSelf());
+    rt_.input().keyEvent(Key::Left, true);
+    frames(60 + 30);  // ...and steering counts too: 3 s driven at 5 s, half faded at 5.5 s
+    EXPECT_NEAR(component<UIText>("Line").color.a, 0.5f, 0.03f);
+    rt_.input().keyEvent(Key::Left, false);
+    frames(40);
+    EXPECT_FALSE(object("Legend").activeSelf());
+}
+
 TEST_F(Legend, NeverShowsOnATouchScreen) {
     rt_.input().setTouchScreen(true);
     frames(1);

@@ -102,12 +102,13 @@ def controls_card_holder(mission_dialog, holder="controlsCardHolder"):
 
 
 def key_legend():
-    """A small reminder of the keys in the driving screen's corner, gone after ten seconds."""
+    """A small reminder of the keys in the driving screen's corner, gone once the player has driven
+    three seconds (they know the keys), or after ten seconds at most."""
     lines = ["Up/W gas   Down/S brake", "Left/A  Right/D steer", "Space stand up / sit down", "Esc or P pause"]
     return obj("keyLegend", "KeyLegend", comps=[
         rect((0, 1), (30, -150), (470, 190), pivot=(0, 1)),
         comp("UIImage", color=[0.05, 0.07, 0.12, 0.6], cornerRadius=24, raycastTarget=False),
-        comp("KeyLegend", holdSeconds=10, fadeSeconds=1)],
+        comp("KeyLegend", holdSeconds=10, fadeSeconds=1, drivenSeconds=3)],
         children=[label("keyLegend%d" % k, t, pos=(0, 63 - 42 * k), size=(450, 44), font=26)
                   for k, t in enumerate(lines)])
 

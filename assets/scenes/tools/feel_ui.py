@@ -81,17 +81,19 @@ def mission_dialog(start_binding, level_names):
 
 
 def hud_tips():
-    """The two tip lines, at the top right under the pause button: clear of the thumbs' controls
-    below, of the road, its gates and barriers in the middle, and of the key legend on the left.
-    Each is a band so that it reads over a bright wall or sky."""
-    def tip(id_, name, text, y):
-        # on a phone the pause button grows to a fingertip: the tips step down below it
-        return on_phone(panel(id_, name, anchor=(1, 1), pivot=(1, 1), pos=(-30, y), size=(560, 50),
-                              color=[0.05, 0.07, 0.12, 0.6], radius=18, raycast=False, children=[
-                                  label(id_ + "Text", text, pos=(14, 0), size=(532, 48), font=27, align="Left",
-                                        color=[1, 1, 1, 0.95])]),
-                        landscape=((-30, y - 70), (560, 50)), portrait=((-30, y - 90), (560, 50)))
-    return [tip("tipLeft", "TipLeft", CAR_TIPS[0], -150), tip("tipRight", "TipRight", CAR_TIPS[1], -206)]
+    """The two tip lines in one band at the top right under the pause button: clear of the thumbs'
+    controls below, of the road, its gates and barriers in the middle, and of the key legend on the
+    left; one band reads over a bright wall or sky and is one panel fewer than two. Levels without
+    tips hide both (tipLeft is the band, tipRight its second line)."""
+    def line(id_, text, y):
+        return label(id_, text, pos=(14, y), size=(532, 46), font=27, align="Left", color=[1, 1, 1, 0.95])
+    second = obj("tipRight", "TipRight", comps=[rect((0.5, 0.5), (0, -25), (560, 50))],
+                 children=[line("tipRightText", CAR_TIPS[1], 0)])
+    # on a phone the pause button grows to a fingertip: the band steps down below it
+    return [on_phone(panel("tipLeft", "TipLeft", anchor=(1, 1), pivot=(1, 1), pos=(-30, -150), size=(560, 106),
+                           color=[0.05, 0.07, 0.12, 0.6], radius=18, raycast=False,
+                           children=[line("tipLeftText", CAR_TIPS[0], 25), second]),
+                     landscape=((-30, -220), (560, 106)), portrait=((-30, -240), (560, 106)))]
 
 
 def strike_feedback(camera_id):

@@ -180,6 +180,19 @@ uniform float uShadowTexel;
 uniform float uTime;
 layout(location = 0) out vec4 fragColor;
 
+#ifndef LIGHT
+// Ten taps spread evenly over a disc (no two closer than half its radius), turned by a different
+// angle at every pixel: the edge becomes a smooth ramp instead of the map's texel steps, and
+// what is left of the pattern is fine grain that the edge smoothing pass evens out.
+const vec2 kShadowTaps[10] = vec2[10](
+    vec2(0.105, -0.023), vec2(0.600, -0.567), vec2(0.038, 0.580), vec2(-0.138, -0.512),
+    vec2(-0.874, -0.409), vec2(-0.899, 0.179), vec2(0.914, 0.243), vec2(-0.466, 0.834),
+    vec2(0.576, 0.786), vec2(0.205, -0.952));
+// The disc's radius in shadow-map texels: wide enough to hide the steps, narrow enough to keep
+// the car's shadow crisp under it.
+const float kShadowRadius = 1.8;
+#endif
+
 float shadowAt() {
     if (uShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
@@ -188,13 +201,13 @@ float shadowAt() {
     // One filtered tap: the sampler's own 2x2 comparison softens the edge.
     return texture(uShadowMap, p);
 #else
-    float d = uShadowTexel;
-    float s = texture(uShadowMap, p) * 2.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
-    return s / 6.0;
+    // each tap is itself the sampler's 2x2 comparison, filtered
+    float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    float c = cos(angle), sn = sin(angle);
+    mat2 turn = mat2(c, sn, -sn, c) * (kShadowRadius * uShadowTexel);
+    float s = 0.0;
+    for (int i = 0; i < 10; ++i) s += texture(uShadowMap, vec3(p.xy + turn * kShadowTaps[i], p.z));
+    return s / 10.0;
 #endif
 }
 
