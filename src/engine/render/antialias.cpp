@@ -82,6 +82,8 @@ Antialias::Antialias() {
     program_ = buildProgram(kVs, kFs, error);
     if (program_) lightProgram_ = buildProgram(kVs, kLightFs, error);
     if (program_) glGenVertexArrays(1, &vao_);
+    if (program_) sceneAt_ = glGetUniformLocation(program_, "uScene"), texelAt_ = glGetUniformLocation(program_, "uTexel");
+    if (lightProgram_) lightSceneAt_ = glGetUniformLocation(lightProgram_, "uScene");
 }
 
 Antialias::~Antialias() {
@@ -133,13 +135,12 @@ void Antialias::resolve(int width, int height, DrawCounter& counter, Quality qua
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    GLuint program = quality == Quality::Light && lightProgram_ ? lightProgram_ : program_;
-    glUseProgram(program);
+    bool light = quality == Quality::Light && lightProgram_;
+    glUseProgram(light ? lightProgram_ : program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
-    glUniform1i(glGetUniformLocation(program, "uScene"), 0);
-    glUniform2f(glGetUniformLocation(program, "uTexel"), 1.0f / static_cast<float>(width),
-                1.0f / static_cast<float>(height));
+    glUniform1i(light ? lightSceneAt_ : sceneAt_, 0);
+    if (!light) glUniform2f(texelAt_, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -27,6 +27,7 @@ private:
     void release();
 
     GLuint program_ = 0, lightProgram_ = 0, vao_ = 0;
+    GLint sceneAt_ = -1, texelAt_ = -1, lightSceneAt_ = -1;  // looked up once: each lookup leaves the browser's sandbox
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
 };
