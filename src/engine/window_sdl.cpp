@@ -624,10 +624,11 @@ std::string SdlWindow::stats() const {
     if (!drawCalls_.empty()) meanCalls /= static_cast<double>(drawCalls_.size());
     std::snprintf(line, sizeof line,
                   "stats: %zu frames at %dx%d; frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms; "
-                  "draw calls per frame mean %.1f, max %d; quality %s; 3D scale mean %.2f, now %.2f",
+                  "draw calls per frame mean %.1f, max %d; 3D scale mean %.2f, now %.2f; quality %s",
                   frameMs_.size(), width_, height_, percentile(frameMs_, 0.50), percentile(frameMs_, 0.95),
-                  percentile(frameMs_, 0.99), meanCalls, maxCalls, render::qualityName(scene_->quality()),
-                  frameMs_.empty() ? 1.0 : scaleSum_ / static_cast<double>(frameMs_.size()), resolution_.scale());
+                  percentile(frameMs_, 0.99), meanCalls, maxCalls,
+                  frameMs_.empty() ? 1.0 : scaleSum_ / static_cast<double>(frameMs_.size()), resolution_.scale(),
+                  render::qualityName(scene_->quality()));
     return line;
 }
 

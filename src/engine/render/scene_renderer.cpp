@@ -378,14 +378,15 @@ template <class F> void forEachObject(F&& f) {
 }  // namespace
 
 Camera* mainCamera() {
+    // Walked in place rather than through Find::allByTag, whose list would be a frame's allocation.
     Camera* best = nullptr;
-    for (GameObject* o : Find::allByTag("MainCamera")) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
+    forEachObject([&](GameObject& o) {
+        if (o.tag() != "MainCamera" || !o.activeInHierarchy()) return;
+        for (auto& c : o.components()) {
             auto* cam = dynamic_cast<Camera*>(c.get());
             if (cam && cam->enabled() && (!best || cam->depth > best->depth)) best = cam;
         }
-    }
+    });
     return best;
 }
 
