@@ -245,9 +245,18 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 std::vector<GameObject*> uiDrawList() {
-    std::vector<std::pair<int, GameObject*>> canvases;
+    std::vector<GameObject*> out;
+    uiDrawList(out);
+    return out;
+}
+
+void uiDrawList(std::vector<GameObject*>& out) {
+    out.clear();
+    // Kept between calls (the UI lives on the main thread): a frame's list allocates nothing.
+    static std::vector<std::pair<int, GameObject*>> canvases;
+    canvases.clear();
     Runtime* rt = Runtime::current();
-    if (!rt) return {};
+    if (!rt) return;
     auto consider = [&](GameObject& o) {
         auto* c = o.getComponent<Canvas>();
         bool outermost = !o.parent() || !canvasOf(*o.parent());
@@ -257,9 +266,7 @@ std::vector<GameObject*> uiDrawList() {
         for (auto& o : rt->scene()->objects()) consider(*o);
     for (auto& o : rt->persistentObjects()) consider(*o);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<GameObject*> out;
     for (auto& [_, c] : canvases) collect(*c, out);
-    return out;
 }
 
 float uiScaleOf(const GameObject& o) {

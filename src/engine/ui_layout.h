@@ -24,6 +24,8 @@ float fingerPixels(float millimetres);
 
 /// Active UI objects in drawing order: canvases by sort order, each in hierarchy pre-order.
 std::vector<GameObject*> uiDrawList();
+/// The same into `out` (cleared first), for a caller that keeps the buffer from frame to frame.
+void uiDrawList(std::vector<GameObject*>& out);
 /// The button a touch at `point` reaches, given a draw list from uiDrawList(): callers that ask
 /// about many points build the list once.
 Button* buttonAt(const std::vector<GameObject*>& list, Vec2 point);

@@ -24,6 +24,7 @@
 #include "engine/frame_pacer.h"
 #include "engine/overlays.h"
 #include "engine/render/antialias.h"
+#include "engine/render/resolution.h"
 #include "engine/render/quality.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_renderer.h"
@@ -114,7 +115,8 @@ private:
     void wentToBackground(Runtime& rt);
     void updateSize(Runtime& rt);
     Vec2 mousePixels(int x, int y) const;
-    void drawFrame(Runtime& rt, render::DrawCounter& counter);
+    /// `scale`: the 3D pass's share of the drawable's width and height (the UI is drawn at full size).
+    void drawFrame(Runtime& rt, render::DrawCounter& counter, float scale);
     void warmTextures(Runtime& rt);
 
     SDL_Window* window_ = nullptr;
@@ -126,6 +128,7 @@ private:
     /// The saved option (on unless the player turned it off) and a pass that works here.
     bool antialiasOn() const { return antialias_->ready() && Settings::getInt(kAntialiasKey, 1) != 0; }
     std::unique_ptr<render::UiRenderer> ui_;
+    render::ResolutionChooser resolution_;
     std::string renderer_;       // GL_RENDERER, for the quality tier
     std::string forcedQuality_;  // STRADDLE_QUALITY
     int width_ = 0, height_ = 0;  // drawable pixels
@@ -134,6 +137,7 @@ private:
     Clock::time_point frameStart_{};
     bool frameOpen_ = false;
     std::vector<double> frameMs_;
+    double scaleSum_ = 0;  // of the frames timed, for the mean scale in stats()
     std::vector<int> drawCalls_;
     FramePacer pacer_;
     Clock::duration displayPeriod_ = std::chrono::microseconds(16667);
@@ -268,6 +272,12 @@ bool SdlWindow::init(const WindowOptions& o, std::string& error) {
     touchScreen_ = SDL_GetNumTouchDevices() > 0;
     const char* draw = std::getenv("STRADDLE_DRAW");
     screenshotsOnly_ = draw && std::string(draw) == "screenshots";
+    resolution_ = render::ResolutionChooser(std::chrono::duration<double, std::milli>(displayPeriod_).count());
+    float fixed = 0;
+    if (!render::ResolutionChooser::parse(std::getenv("STRADDLE_RESOLUTION"), fixed))
+        Log::error(std::string("STRADDLE_RESOLUTION: not a scale from 0 to 1 nor \"auto\": ") +
+                   std::getenv("STRADDLE_RESOLUTION") + "; chosen from frame times");
+    resolution_.fix(fixed);
     return true;
 }
 
@@ -506,14 +516,19 @@ void SdlWindow::wentToBackground(Runtime& rt) {
     App::enterBackground();
 }
 
-void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter) {
+void SdlWindow::drawFrame(Runtime& rt, render::DrawCounter& counter, float scale) {
     Runtime* previous = Runtime::current();
     (void)previous;
     rt.input().setScreenSize(width_, height_);
     scene_->setQuality(render::chooseQuality(renderer_, Settings::getInt(kQualityKey, -1),
                                              forcedQuality_.empty() ? nullptr : forcedQuality_.c_str()));
-    GLuint target = antialiasOn() ? antialias_->target(width_, height_) : 0;
-    scene_->draw(width_, height_, counter, target);
+    int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    int sceneHeight = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    bool scaled = (sceneWidth != width_ || sceneHeight != height_) && antialias_->ready();
+    if (!scaled) sceneWidth = width_, sceneHeight = height_;
+    GLuint target = antialiasOn() || scaled ? antialias_->target(sceneWidth, sceneHeight) : 0;
+    if (!target) sceneWidth = width_, sceneHeight = height_;
+    scene_->draw(sceneWidth, sceneHeight, counter, target);
     if (target) antialias_->resolve(width_, height_, counter, scene_->quality());
     ui_->draw(width_, height_, counter);
 }
@@ -546,7 +561,7 @@ void SdlWindow::render(Runtime& rt) {
     if (screenshotsOnly_) return;
     warmTextures(rt);
     render::DrawCounter counter;
-    drawFrame(rt, counter);
+    drawFrame(rt, counter, resolution_.scale());
     SDL_GL_SwapWindow(window_);
     Clock::time_point swapped = Clock::now();
     if (lastSwap_ != Clock::time_point{}) pacer_.noteSwapInterval(swapped - lastSwap_, displayPeriod_);
@@ -555,6 +570,8 @@ void SdlWindow::render(Runtime& rt) {
     if (frameOpen_) {
         frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count());
         frameOpen_ = false;
+        scaleSum_ += resolution_.scale();
+        resolution_.note(frameMs_.back());
     }
 }
 
@@ -562,8 +579,9 @@ bool SdlWindow::screenshot(const std::string& path) {
     // The state has not moved since the last frame was shown: drawing it again without
     // presenting gives the same picture, read back from the default framebuffer.
     if (!runtime_ || width_ <= 0 || height_ <= 0) return false;
+    // Pictures compare against kept ones: always the whole resolution, whatever the frames cost.
     render::DrawCounter unused;
-    drawFrame(*runtime_, unused);
+    drawFrame(*runtime_, unused, 1.0f);
     glFinish();
     std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -599,16 +617,18 @@ void SdlWindow::pace(int targetFps) {
 }
 
 std::string SdlWindow::stats() const {
-    char line[256];
+    char line[320];
     double meanCalls = 0;
     int maxCalls = 0;
     for (int c : drawCalls_) { meanCalls += c; maxCalls = std::max(maxCalls, c); }
     if (!drawCalls_.empty()) meanCalls /= static_cast<double>(drawCalls_.size());
     std::snprintf(line, sizeof line,
                   "stats: %zu frames at %dx%d; frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms; "
-                  "draw calls per frame mean %.1f, max %d; quality %s",
+                  "draw calls per frame mean %.1f, max %d; 3D scale mean %.2f, now %.2f; quality %s",
                   frameMs_.size(), width_, height_, percentile(frameMs_, 0.50), percentile(frameMs_, 0.95),
-                  percentile(frameMs_, 0.99), meanCalls, maxCalls, render::qualityName(scene_->quality()));
+                  percentile(frameMs_, 0.99), meanCalls, maxCalls,
+                  frameMs_.empty() ? 1.0 : scaleSum_ / static_cast<double>(frameMs_.size()), resolution_.scale(),
+                  render::qualityName(scene_->quality()));
     return line;
 }
 

@@ -75,6 +75,13 @@ void main() {
 }
 )";
 
+const char* kUpsampleFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 }  // namespace
 
 Antialias::Antialias() {
@@ -82,6 +89,10 @@ Antialias::Antialias() {
     program_ = buildProgram(kVs, kFs, error);
     if (program_) lightProgram_ = buildProgram(kVs, kLightFs, error);
     if (program_) glGenVertexArrays(1, &vao_);
+    if (program_) sceneAt_ = glGetUniformLocation(program_, "uScene"), texelAt_ = glGetUniformLocation(program_, "uTexel");
+    if (lightProgram_) lightSceneAt_ = glGetUniformLocation(lightProgram_, "uScene");
+    if (program_) upsampleProgram_ = buildProgram(kVs, kUpsampleFs, error);
+    if (upsampleProgram_) upsampleSceneAt_ = glGetUniformLocation(upsampleProgram_, "uScene");
 }
 
 Antialias::~Antialias() {
@@ -89,6 +100,7 @@ Antialias::~Antialias() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
     if (lightProgram_) glDeleteProgram(lightProgram_);
+    if (upsampleProgram_) glDeleteProgram(upsampleProgram_);
 }
 
 void Antialias::release() {
@@ -133,13 +145,13 @@ void Antialias::resolve(int width, int height, DrawCounter& counter, Quality qua
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    GLuint program = quality == Quality::Light && lightProgram_ ? lightProgram_ : program_;
-    glUseProgram(program);
+    bool stretched = (width != width_ || height != height_) && upsampleProgram_;
+    bool light = !stretched && quality == Quality::Light && lightProgram_;
+    glUseProgram(stretched ? upsampleProgram_ : light ? lightProgram_ : program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
-    glUniform1i(glGetUniformLocation(program, "uScene"), 0);
-    glUniform2f(glGetUniformLocation(program, "uTexel"), 1.0f / static_cast<float>(width),
-                1.0f / static_cast<float>(height));
+    glUniform1i(stretched ? upsampleSceneAt_ : light ? lightSceneAt_ : sceneAt_, 0);
+    if (!light && !stretched) glUniform2f(texelAt_, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/render/meshes.h"
@@ -361,10 +362,8 @@ void main() {
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-void setVec3(GLuint p, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(p, name), v.x, v.y, v.z); }
-void setMat4(GLuint p, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(p, name), 1, GL_FALSE, m.m);
-}
+void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+void setMat4(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.m); }
 
 /// World matrix of an object, built from its world position, rotation and scale.
 Mat4 worldOf(const GameObject& o) {
@@ -392,14 +391,15 @@ template <class F> void forEachObject(F&& f) {
 }  // namespace
 
 Camera* mainCamera() {
+    // Walked in place rather than through Find::allByTag, whose list would be a frame's allocation.
     Camera* best = nullptr;
-    for (GameObject* o : Find::allByTag("MainCamera")) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
+    forEachObject([&](GameObject& o) {
+        if (o.tag() != "MainCamera" || !o.activeInHierarchy()) return;
+        for (auto& c : o.components()) {
             auto* cam = dynamic_cast<Camera*>(c.get());
             if (cam && cam->enabled() && (!best || cam->depth > best->depth)) best = cam;
         }
-    }
+    });
     return best;
 }
 
@@ -408,6 +408,11 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     if (error_.empty()) shadowProgram_ = buildProgram(kShadowVs, kShadowFs, error_);
     if (shadowProgram_) skyProgram_ = buildProgram(kSkyVs, kSkyFs, error_);
     if (!error_.empty()) return;
+    shadowLightViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
+    skyUniforms_ = SkyUniforms::of(skyProgram_);
+    glUseProgram(skyProgram_);
+    glUniform1i(skyUniforms_.cloudTex, 0);
+    glUseProgram(0);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVao_);
     // The light tier reads a picture from its nearest mipmap level only: a software rasteriser
@@ -456,6 +461,48 @@ SceneRenderer::~SceneRenderer() {
         if (p) glDeleteProgram(p);
 }
 
+SceneRenderer::MeshUniforms SceneRenderer::MeshUniforms::of(GLuint p) {
+    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    MeshUniforms u;
+    u.viewProj = at("uViewProj");
+    u.lightViewProj = at("uLightViewProj");
+    u.normalOffset = at("uNormalOffset");
+    u.lightDir = at("uLightDir");
+    u.lightColor = at("uLightColor");
+    u.ambient = at("uAmbient");
+    u.cameraPos = at("uCameraPos");
+    u.fogColor = at("uFogColor");
+    u.horizon = at("uHorizon");
+    u.zenith = at("uZenith");
+    u.grade = at("uGrade");
+    u.time = at("uTime");
+    u.fogDensity = at("uFogDensity");
+    u.tex = at("uTex");
+    u.shadowMap = at("uShadowMap");
+    u.shadows = at("uShadows");
+    u.shadowTexel = at("uShadowTexel");
+    return u;
+}
+
+SceneRenderer::SkyUniforms SceneRenderer::SkyUniforms::of(GLuint p) {
+    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    SkyUniforms u;
+    u.invViewProj = at("uInvViewProj");
+    u.cameraPos = at("uCameraPos");
+    u.horizon = at("uHorizon");
+    u.zenith = at("uZenith");
+    u.ground = at("uGround");
+    u.sunDir = at("uSunDir");
+    u.sunColor = at("uSunColor");
+    u.silhouette = at("uSilhouette");
+    u.grade = at("uGrade");
+    u.skyline = at("uSkyline");
+    u.clouds = at("uClouds");
+    u.time = at("uTime");
+    u.cloudTex = at("uCloudTex");
+    return u;
+}
+
 std::string SceneRenderer::variantHeader(Quality quality, int shading, bool textured) {
     std::string h;
     if (quality == Quality::Light) h += "#define LIGHT\n";
@@ -472,6 +519,11 @@ void SceneRenderer::buildMeshPrograms() {
             GLuint& p = meshPrograms_[shading][textured];
             p = buildProgram((header + kLighting + kMeshVs).c_str(), (header + kLighting + kMeshFs).c_str(), error_);
             if (!p) return;
+            meshUniforms_[shading][textured] = MeshUniforms::of(p);
+            // The samplers' units never change: set once, not every frame.
+            glUseProgram(p);
+            glUniform1i(meshUniforms_[shading][textured].tex, 0);
+            glUniform1i(meshUniforms_[shading][textured].shadowMap, 1);
         }
 }
 
@@ -481,6 +533,8 @@ void SceneRenderer::releaseMeshPrograms() {
             if (p) glDeleteProgram(p);
             p = 0;
         }
+    for (auto& row : meshUniforms_)
+        for (MeshUniforms& u : row) u = {};
 }
 
 void SceneRenderer::setQuality(Quality quality) {
@@ -578,7 +632,7 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
         };
         if (mr) {
             std::string_view key;
-            std::string capsule;
+            char capsule[32];  // "capsule@" and the aspect's first five characters, built on the stack
             if (!mr->model.empty()) {
                 // one key buffer for every model of the frame: no allocation once it has grown
                 modelKey_.assign("model:").append(mr->model).append("/").append(mr->node);
@@ -589,8 +643,8 @@ void SceneRenderer::gather(const Frustum& view, const Frustum& light) {
                 if (key == "capsule") {
                     float width = std::max(std::min(std::abs(s.x), std::abs(s.z)), 1e-4f);
                     float aspect = std::round(std::abs(s.y) / width * 4.0f) / 4.0f;
-                    capsule = "capsule@" + std::to_string(std::max(aspect, 1.0f)).substr(0, 5);
-                    key = capsule;
+                    int n = std::snprintf(capsule, sizeof capsule, "capsule@%f", static_cast<double>(std::max(aspect, 1.0f)));
+                    key = std::string_view(capsule, static_cast<size_t>(std::clamp(n, 0, 8 + 5)));
                 }
             }
             Mat4 model = world * Mat4::trs(mr->offset, Quat::euler(mr->rotation), nonZero(mr->size));
@@ -726,20 +780,20 @@ void SceneRenderer::drawBatches(bool shadowPass, DrawCounter& counter, int from,
 
 void SceneRenderer::drawSky(const Mat4& viewProj, Vec3 cameraPos, DrawCounter& counter) {
     glUseProgram(skyProgram_);
-    setMat4(skyProgram_, "uInvViewProj", viewProj.inverse());
-    setVec3(skyProgram_, "uCameraPos", cameraPos);
+    const SkyUniforms& u = skyUniforms_;
+    setMat4(u.invViewProj, viewProj.inverse());
+    setVec3(u.cameraPos, cameraPos);
     Vec3 horizon = lerp(sky_, {1, 1, 1}, 0.45f);
-    setVec3(skyProgram_, "uHorizon", horizon);
-    setVec3(skyProgram_, "uZenith", sky_ * 0.78f);
-    setVec3(skyProgram_, "uGround", lerp(horizon, backdrop_.ground, 0.5f));
-    setVec3(skyProgram_, "uSunDir", lightDir_);
-    setVec3(skyProgram_, "uSunColor", lightColor_);
-    setVec3(skyProgram_, "uSilhouette", backdrop_.silhouette);
-    setVec3(skyProgram_, "uGrade", backdrop_.grade);
-    glUniform1i(glGetUniformLocation(skyProgram_, "uSkyline"), backdrop_.skyline);
-    glUniform1f(glGetUniformLocation(skyProgram_, "uClouds"), backdrop_.clouds);
-    glUniform1f(glGetUniformLocation(skyProgram_, "uTime"), static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
-    glUniform1i(glGetUniformLocation(skyProgram_, "uCloudTex"), 0);
+    setVec3(u.horizon, horizon);
+    setVec3(u.zenith, sky_ * 0.78f);
+    setVec3(u.ground, lerp(horizon, backdrop_.ground, 0.5f));
+    setVec3(u.sunDir, lightDir_);
+    setVec3(u.sunColor, lightColor_);
+    setVec3(u.silhouette, backdrop_.silhouette);
+    setVec3(u.grade, backdrop_.grade);
+    glUniform1i(u.skyline, backdrop_.skyline);
+    glUniform1f(u.clouds, backdrop_.clouds);
+    glUniform1f(u.time, static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.get("clouds").id);
     glEnable(GL_DEPTH_TEST);
@@ -844,7 +898,7 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint tar
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(shadowProgram_);
-        setMat4(shadowProgram_, "uLightViewProj", lightViewProj_);
+        setMat4(shadowLightViewProj_, lightViewProj_);
         drawBatches(true, counter);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -857,26 +911,25 @@ void SceneRenderer::draw(int width, int height, DrawCounter& counter, GLuint tar
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view matrix mirrors z (see Mat4::view)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (auto& row : meshPrograms_)
-        for (GLuint p : row) {
-            glUseProgram(p);
-            setMat4(p, "uViewProj", viewProj);
-            setMat4(p, "uLightViewProj", lightViewProj_);
-            glUniform1f(glGetUniformLocation(p, "uNormalOffset"), texel * 1.5f);
-            setVec3(p, "uLightDir", lightDir_);
-            setVec3(p, "uLightColor", lightColor_);
-            setVec3(p, "uAmbient", ambient_);
-            setVec3(p, "uCameraPos", eye);
-            setVec3(p, "uFogColor", lerp(sky_, {1, 1, 1}, 0.45f));
-            setVec3(p, "uHorizon", lerp(sky_, {1, 1, 1}, 0.45f));
-            setVec3(p, "uZenith", sky_ * 0.78f);
-            setVec3(p, "uGrade", backdrop_.grade);
-            glUniform1f(glGetUniformLocation(p, "uTime"), static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
-            glUniform1f(glGetUniformLocation(p, "uFogDensity"), std::clamp(2.5f / cam->farClip, 0.0005f, 0.02f));
-            glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-            glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
-            glUniform1i(glGetUniformLocation(p, "uShadows"), shadows ? 1 : 0);
-            glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 0.75f / kShadowSize);
+    for (int shading = Lit; shading <= Water; ++shading)
+        for (int textured = 0; textured < 2; ++textured) {
+            const MeshUniforms& u = meshUniforms_[shading][textured];
+            glUseProgram(meshPrograms_[shading][textured]);
+            setMat4(u.viewProj, viewProj);
+            setMat4(u.lightViewProj, lightViewProj_);
+            glUniform1f(u.normalOffset, texel * 1.5f);
+            setVec3(u.lightDir, lightDir_);
+            setVec3(u.lightColor, lightColor_);
+            setVec3(u.ambient, ambient_);
+            setVec3(u.cameraPos, eye);
+            setVec3(u.fogColor, lerp(sky_, {1, 1, 1}, 0.45f));
+            setVec3(u.horizon, lerp(sky_, {1, 1, 1}, 0.45f));
+            setVec3(u.zenith, sky_ * 0.78f);
+            setVec3(u.grade, backdrop_.grade);
+            glUniform1f(u.time, static_cast<float>(std::fmod(Time::frame() / 60.0, 600.0)));
+            glUniform1f(u.fogDensity, std::clamp(2.5f / cam->farClip, 0.0005f, 0.02f));
+            glUniform1i(u.shadows, shadows ? 1 : 0);
+            glUniform1f(u.shadowTexel, 0.75f / kShadowSize);
         }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);

@@ -56,6 +56,19 @@ private:
         float color[4];
         float params[4];  // shininess, texture metres (0: the mesh's own coordinates; negative: walls only), unused, glow (unlit and water are the program variant)
     };
+    /// Where each per-frame uniform lives in one program: looked up when the program is built,
+    /// since every lookup is a call out of the browser's sandbox.
+    struct MeshUniforms {
+        GLint viewProj = -1, lightViewProj = -1, normalOffset = -1, lightDir = -1, lightColor = -1, ambient = -1,
+              cameraPos = -1, fogColor = -1, horizon = -1, zenith = -1, grade = -1, time = -1, fogDensity = -1,
+              tex = -1, shadowMap = -1, shadows = -1, shadowTexel = -1;
+        static MeshUniforms of(GLuint program);
+    };
+    struct SkyUniforms {
+        GLint invViewProj = -1, cameraPos = -1, horizon = -1, zenith = -1, ground = -1, sunDir = -1, sunColor = -1,
+              silhouette = -1, grade = -1, skyline = -1, clouds = -1, time = -1, cloudTex = -1;
+        static SkyUniforms of(GLuint program);
+    };
     enum Pass { Opaque = 0, Blended = 1, Sprite = 2 };
     enum Shading { Lit = 0, Unlit = 1, Water = 2 };
     using BatchKey = std::tuple<int, int, std::string, std::string>;  // pass, shading, mesh key, texture
@@ -91,7 +104,10 @@ private:
     std::string error_;
     Quality quality_ = Quality::Full;
     GLuint meshPrograms_[3][2] = {};  // [shading][textured]
+    MeshUniforms meshUniforms_[3][2];
     GLuint shadowProgram_ = 0, skyProgram_ = 0;
+    GLint shadowLightViewProj_ = -1;
+    SkyUniforms skyUniforms_;
     GLuint instanceBuffer_ = 0, skyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     GLuint lightSampler_ = 0;  // the light tier's picture sampling

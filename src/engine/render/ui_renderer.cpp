@@ -292,7 +292,8 @@ void UiRenderer::evictTexts() {
 }
 
 void UiRenderer::drawCanvases() {
-    for (GameObject* o : uiDrawList()) {
+    uiDrawList(drawList_);
+    for (GameObject* o : drawList_) {
         if (!o->activeInHierarchy()) continue;
         auto* image = o->getComponent<UIImage>();
         auto* label = o->getComponent<UIText>();

@@ -6,12 +6,17 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/gl_util.h"
 #include "engine/render/view_key_order.h"
 #include "platform/math.h"
 
 typedef struct _TTF_Font TTF_Font;
+
+namespace straddle {
+class GameObject;
+}
 
 namespace straddle::render {
 
@@ -68,6 +73,7 @@ private:
     int width_ = 0, height_ = 0;
     DrawCounter* counter_ = nullptr;
     long long frame_ = 0;
+    std::vector<GameObject*> drawList_;  // kept from frame to frame so that drawing allocates nothing
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<TextKey, CachedText, ViewKeyOrder> texts_;  ///< looked up without copying the text
     bool fontWarned_ = false;
