@@ -562,6 +562,7 @@ void SdlWindow::render(Runtime& rt) {
     warmTextures(rt);
     render::DrawCounter counter;
     drawFrame(rt, counter, resolution_.scale());
+    Clock::time_point drawn = Clock::now();
     SDL_GL_SwapWindow(window_);
     Clock::time_point swapped = Clock::now();
     if (lastSwap_ != Clock::time_point{}) pacer_.noteSwapInterval(swapped - lastSwap_, displayPeriod_);
@@ -571,7 +572,8 @@ void SdlWindow::render(Runtime& rt) {
         frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count());
         frameOpen_ = false;
         scaleSum_ += resolution_.scale();
-        resolution_.note(frameMs_.back());
+        double workMs = std::chrono::duration<double, std::milli>(drawn - frameStart_).count();
+        resolution_.note(frameMs_.back(), pacer_.vsyncHolds() ? workMs : frameMs_.back());
     }
 }
 

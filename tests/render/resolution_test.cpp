@@ -43,6 +43,21 @@ TEST(ResolutionChooser, MovesOnlyAfterSustainedRunsAndRestsAfterAStep) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(after(c.runs), c.scale) << c.what;
 }
 
+TEST(ResolutionChooser, UnderVsyncAFrameIsFastByItsWorkBeforeTheSwap) {
+    // The swap waits out the 16 ms period: every frame takes 16 ms in all, though its work
+    // took 5. Judged by the whole time the scale would never come back up after a hitch.
+    constexpr int slow = ResolutionChooser::kSlowRun, fast = ResolutionChooser::kFastRun,
+                  rest = ResolutionChooser::kCoolDown;
+    ResolutionChooser chooser(16.0);
+    for (int i = 0; i < slow; ++i) chooser.note(40, 30);  // a hitch: missed periods
+    EXPECT_FLOAT_EQ(chooser.scale(), 0.85f);
+    for (int i = 0; i < rest + fast; ++i) chooser.note(16, 5);
+    EXPECT_FLOAT_EQ(chooser.scale(), 1.0f);
+    // and, past the cool-down, a frame that misses its period is slow whatever its work was
+    for (int i = 0; i < rest + slow; ++i) chooser.note(33, 5);
+    EXPECT_FLOAT_EQ(chooser.scale(), 0.85f);
+}
+
 TEST(ResolutionChooser, AFixedScaleIgnoresFrameTimes) {
     ResolutionChooser chooser(16.0);
     chooser.fix(0.7f);

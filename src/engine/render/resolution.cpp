@@ -12,14 +12,14 @@ namespace {
 constexpr double kSlowAbove = 1.15, kFastBelow = 0.6;
 }  // namespace
 
-float ResolutionChooser::note(double frameMs) {
+float ResolutionChooser::note(double frameMs, double workMs) {
     if (fixed_ > 0) return fixed_;
     if (coolDown_ > 0) {
         --coolDown_;
         return scale();
     }
     slow_ = frameMs > budgetMs_ * kSlowAbove ? slow_ + 1 : 0;
-    fast_ = frameMs < budgetMs_ * kFastBelow ? fast_ + 1 : 0;
+    fast_ = workMs < budgetMs_ * kFastBelow ? fast_ + 1 : 0;
     constexpr int last = static_cast<int>(std::size(kSteps)) - 1;
     int next = step_;
     if (slow_ >= kSlowRun && step_ < last) next = step_ + 1;

@@ -17,7 +17,10 @@ public:
     explicit ResolutionChooser(double budgetMs = 1000.0 / 60.0) : budgetMs_(budgetMs) {}
 
     /// Notes the time one frame took (the scale it was drawn at) and returns the next frame's scale.
-    float note(double frameMs);
+    float note(double frameMs) { return note(frameMs, frameMs); }
+    /// The same, a frame judged slow by all it took and fast by its work before the swap: with
+    /// vsync the swap waits out the period, so a frame that fits never looks fast by its whole time.
+    float note(double frameMs, double workMs);
     float scale() const { return fixed_ > 0 ? fixed_ : kSteps[step_]; }
     /// Holds the scale (clamped to 0.25..1) whatever the frame times say; 0 lets it choose again.
     void fix(float scale);
