@@ -33,7 +33,7 @@ endforeach()
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp src/services/*.cpp)
 # The fuzz entry points are for the native fuzzers only; background jobs have a thread-free twin;
 # the libraries opened on first use on the desktop are linked in here.
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "(fuzz_entries|background_job|shared_library|curl_library)\\.cpp$")
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "(background_job|shared_library|curl_library)\\.cpp$")
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/state/*.cpp src/gameplay/*.cpp src/car/*.cpp src/objectives/*.cpp src/menus/*.cpp src/ads/*.cpp)
 
