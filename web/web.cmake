@@ -69,7 +69,7 @@ set(web_link ${web_opt} ${web_eh}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/third-party.md@/assets/third-party.md"
 )
 
-add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp src/app/arguments.cpp)
+add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp src/app/arguments.cpp src/app/session.cpp)
 set_target_properties(straddle_web PROPERTIES OUTPUT_NAME straddle SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${STRADDLE_WEB_OUT})
 target_include_directories(straddle_web PRIVATE ${web_includes})
