@@ -1,4 +1,4 @@
-#include "engine/fuzz_entries.h"
+#include "fuzz/entries.h"
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     straddle::fuzz::sceneLoader(data, size);
     return 0;

@@ -33,7 +33,7 @@ endforeach()
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp src/services/*.cpp)
 # The fuzz entry points are for the native fuzzers only; background jobs have a thread-free twin;
 # the libraries opened on first use on the desktop are linked in here.
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "(fuzz_entries|background_job|shared_library|curl_library)\\.cpp$")
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "(background_job|shared_library|curl_library)\\.cpp$")
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/state/*.cpp src/gameplay/*.cpp src/car/*.cpp src/objectives/*.cpp src/menus/*.cpp src/ads/*.cpp)
 
@@ -69,7 +69,7 @@ set(web_link ${web_opt} ${web_eh}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/third-party.md@/assets/third-party.md"
 )
 
-add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp src/app/arguments.cpp)
+add_executable(straddle_web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} src/app/main_web.cpp src/app/arguments.cpp src/app/session.cpp)
 set_target_properties(straddle_web PROPERTIES OUTPUT_NAME straddle SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${STRADDLE_WEB_OUT})
 target_include_directories(straddle_web PRIVATE ${web_includes})

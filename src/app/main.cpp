@@ -13,16 +13,13 @@
 #include <filesystem>
 
 #include "app/arguments.h"
+#include "app/session.h"
 #include "engine/bounded_read.h"
-#include "engine/data_dir_lock.h"
 #include "engine/atomic_file.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_loader.h"
 #include "engine/script.h"
-#include "services/services.h"
-#include "engine/settings_store.h"
-#include "engine/ui_layout.h"
 #include "engine/window.h"
 #include "platform/engine.h"
 
@@ -171,42 +168,26 @@ int main(int argc, char** argv) {
     // A recorded session answers as a scripted one does, on fixed frames, so that it replays.
     ro.scripted = !o.script.empty() || !o.record.empty();
     ro.debugKeys = o.debugKeys;
-    Runtime rt(ro);
+    Session session(ro);
+    Runtime& rt = session.runtime();
     rt.input().setScreenSize(o.width, o.height);
     if (dataDir.empty())
         Log::error("settings: no per-user data folder (" + noDataDir + "); progress is kept in memory only");
-    DataDirLock lock(dataDir);
-    if (lock.takenByAnother())
-        Log::error("settings: another game is running on " + dataDir + "; this one plays without saving progress");
-    SettingsStore settings(dataDir, lock.takenByAnother() ? SettingsStore::Access::ReadOnly
-                                                          : SettingsStore::Access::ReadWrite);
+    session.openSettings(dataDir, true);
     // Only the build table is read here; each scene is checked whole when it is loaded, and a
     // scene whose header is broken is missing from the table (said once, here).
     std::vector<std::string> tableErrors = rt.scanBuild();
     for (auto& e : tableErrors) Log::error(e);
-    rt.hooks().pointerInput = dispatchPointerToButtons;
-    Services services(rt, {o.remoteConfig, o.ads, dataDir});
-    if (window) {
-        rt.hooks().render = [&] { window->render(rt); };
-        rt.hooks().screenshot = [&](const std::string& p) { return window->screenshot(p); };
-        rt.hooks().openUrl = [&](std::string_view a) { window->openUrl(a); };
-        rt.hooks().recordKey = [&] { toggleTake(rt, dataDir); };
-    }
+    session.connect({o.remoteConfig, o.ads, dataDir}, window.get());
+    if (window) rt.hooks().recordKey = [&] { toggleTake(rt, dataDir); };
     if (!o.record.empty()) rt.sessionTake().start(takeHead(o, rt));
 
     if (int code = startScene(rt, o.scene, tableErrors)) return code;
 
-    ScriptRunner runner(rt, script.commands);
     bool scripted = !o.script.empty();
-    long long framesLeft = o.frames;
-    long long owed = 0;  // frames the script asked for
+    session.runScript(script.commands, scripted, o.frames);
     auto last = std::chrono::steady_clock::now();
-    while (!rt.quitRequested()) {
-        if (scripted && owed == 0) {
-            owed = runner.next();
-            if (owed < 0 || rt.quitRequested()) break;
-        }
-        if (framesLeft == 0) break;
+    while (session.next() == Session::Step::Go) {
         if (window && !window->pumpEvents(rt)) break;
         // A script runs at exactly 1/60 s per frame even in a window, so that it means the same
         // thing wherever it runs; so does a recorded session and a scene that asks for 60 frames
@@ -219,9 +200,7 @@ int main(int argc, char** argv) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
-        rt.frame(dt);
-        if (owed > 0) --owed;
-        if (framesLeft > 0) --framesLeft;
+        session.frame(dt);
         if (window && !scripted) window->pace(fixedStep ? 60 : rt.targetFrameRate);
         // Free play that follows fixed steps measures its first frame from the last of them.
         if (fixedStep) last = std::chrono::steady_clock::now();
@@ -234,5 +213,5 @@ int main(int argc, char** argv) {
     if (o.stats && window) std::printf("%s\n", window->stats().c_str());
     // A log file asked for and left incomplete is bad data: said on stderr when it happened.
     if (!o.logFile.empty() && !LogSink::get().closeFile()) return 2;
-    return runner.failures() > 0 ? 1 : 0;
+    return session.exitCode();
 }

@@ -23,16 +23,14 @@
 #include <string>
 
 #include "app/arguments.h"
+#include "app/session.h"
 #include "engine/data_fingerprint.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/script.h"
-#include "engine/settings_store.h"
-#include "engine/ui_layout.h"
 #include "engine/window.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "services/services.h"
 
 using namespace straddle;
 namespace fs = std::filesystem;
@@ -66,22 +64,16 @@ RuntimeOptions runtimeOptions(const Options& o, bool headless) {
 class WebGame {
 public:
     WebGame(Options o, ParsedScript script, std::unique_ptr<Window> window)
-        : options_(std::move(o)), window_(std::move(window)), rt_(runtimeOptions(options_, !window_)),
-          settings_(kDataDir), script_(std::move(script)), runner_(rt_, script_.commands) {
+        : options_(std::move(o)), window_(std::move(window)), session_(runtimeOptions(options_, !window_)),
+          rt_(session_.runtime()) {
+        session_.openSettings(kDataDir, false);
         rt_.scanBuild();
-        rt_.hooks().pointerInput = dispatchPointerToButtons;
-        services_ = std::make_unique<Services>(rt_, ServiceOptions{options_.remoteConfig, options_.ads, kDataDir});
-        if (window_) {
-            rt_.hooks().render = [this] { window_->render(rt_); };
-            rt_.hooks().screenshot = [this](const std::string& p) { return window_->screenshot(p); };
-            rt_.hooks().openUrl = [this](std::string_view a) { window_->openUrl(a); };
-        }
-        scripted_ = !options_.script.empty();
-        fixedFrames_ = scripted_ || !window_;
-        framesLeft_ = options_.frames;
+        session_.connect({options_.remoteConfig, options_.ads, kDataDir}, window_.get());
+        session_.runScript(std::move(script.commands), !options_.script.empty(), options_.frames);
+        fixedFrames_ = !options_.script.empty() || !window_;
         synced_ = dataFingerprint(kDataDir);
         // The log line says why; the page tells the player, once (web/page/notice.js).
-        if (settings_.startedAfresh()) EM_ASM({ if (Module.onSavedProgressReset) Module.onSavedProgressReset(); });
+        if (session_.settings().startedAfresh()) EM_ASM({ if (Module.onSavedProgressReset) Module.onSavedProgressReset(); });
     }
 
     bool start() {
@@ -95,12 +87,12 @@ public:
     void animationFrame() {
         if (finished_) return;
         double begin = emscripten_get_now();
-        Step last;
+        Session::Step last;
         do last = step();
-        while (last == Step::Ran && !window_ && emscripten_get_now() - begin < kHeadlessSliceMs);
+        while (last == Session::Step::Go && !window_ && emscripten_get_now() - begin < kHeadlessSliceMs);
         // Counted before the end is announced: whoever waits for "straddle exit" reads the totals.
         report(begin);
-        if (last == Step::Done) finish();
+        if (last == Session::Step::Done) finish();
         else syncIfChanged();
     }
 
@@ -118,29 +110,21 @@ public:
     }
 
 private:
-    enum class Step { Ran, Wait, Done };
-
-    Step step() {
-        if (rt_.quitRequested()) return Step::Done;
-        if (scripted_ && owed_ == 0) {
-            owed_ = runner_.next();
-            if (owed_ < 0 || rt_.quitRequested()) return Step::Done;
-        }
-        if (framesLeft_ == 0) return Step::Done;
-        // A scripted frame that is due to hear a service's answer waits for it.
-        if (rt_.answers().holds(rt_.frameNumber() + 1)) return Step::Wait;
-        if (window_ && !window_->pumpEvents(rt_)) return Step::Done;
+    /// One game frame, if one is due. A scripted frame that is due to hear a service's answer
+    /// waits for it: the browser's loop must not block.
+    Session::Step step() {
+        Session::Step due = session_.next(true);
+        if (due != Session::Step::Go) return due;
+        if (window_ && !window_->pumpEvents(rt_)) return Session::Step::Done;
         double now = emscripten_get_now();
         double dt = fixedFrames_ || last_ < 0 ? 1.0 / 60.0 : (now - last_) / 1000.0;
         last_ = now;
-        rt_.frame(dt);
+        session_.frame(dt);
         if (window_ && !firstFrameShown_) {
             firstFrameShown_ = true;  // for the page's start-up measurement (ms since navigation)
             EM_ASM({ if (window.straddle) window.straddle.firstFrameMs = performance.now(); });
         }
-        if (owed_ > 0) --owed_;
-        if (framesLeft_ > 0) --framesLeft_;
-        return Step::Ran;
+        return Session::Step::Go;
     }
 
     /// The page's count of frames run and of the time spent running them, for tools that wait
@@ -161,7 +145,7 @@ private:
         finished_ = true;
         emscripten_cancel_main_loop();
         syncIfChanged(true);
-        int code = runner_.failures() > 0 ? 1 : 0;
+        int code = session_.exitCode();
         // As the desktop's --stats prints it (frame times, draw calls, the renderer's tier).
         if (window_) std::printf("%s\n", window_->stats().c_str());
         std::fflush(stdout);
@@ -173,13 +157,9 @@ private:
 
     Options options_;
     std::unique_ptr<Window> window_;
-    Runtime rt_;
-    SettingsStore settings_;
-    std::unique_ptr<Services> services_;
-    ParsedScript script_;
-    ScriptRunner runner_;
-    bool scripted_ = false, fixedFrames_ = false, finished_ = false, firstFrameShown_ = false;
-    long long owed_ = 0, framesLeft_ = -1;
+    Session session_;
+    Runtime& rt_;
+    bool fixedFrames_ = false, finished_ = false, firstFrameShown_ = false;
     double last_ = -1;
     std::string synced_;
 };

@@ -4,13 +4,8 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(ElevateEnemyLeftTyre_A22) {
-    type.field("x", &ElevateEnemyLeftTyre_A22::x);
-    type.field("y", &ElevateEnemyLeftTyre_A22::y);
-    type.field("z", &ElevateEnemyLeftTyre_A22::z);
-    type.field("speed", &ElevateEnemyLeftTyre_A22::speed);
-}
+STRADDLE_REGISTER(ElevateEnemyLeftTyre_A22) { describeDirectionSpeed(type); }
 
-void ElevateEnemyLeftTyre_A22::onUpdate() { movers::moveInOwnAxes(*this, Vec3{x, y, z} * speed); }
+void ElevateEnemyLeftTyre_A22::onUpdate() { movers::moveInOwnAxes(*this, velocity()); }
 
 }  // namespace straddle

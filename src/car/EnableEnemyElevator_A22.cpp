@@ -9,7 +9,7 @@
 #include "car/EnemyElevatedCar_A22.h"
 #include "car/MoveTires_A22.h"
 #include "car/SitDownEnemyCar_A22.h"
-#include "objectives/CharterScript_A22.h"
+#include "car/CharterScript_A22.h"
 #include "platform/physics.h"
 
 namespace straddle {

@@ -4,13 +4,8 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(EnemyElevatedCar_A22) {
-    type.field("speed", &EnemyElevatedCar_A22::speed);
-    type.field("y", &EnemyElevatedCar_A22::y);
-    type.field("x", &EnemyElevatedCar_A22::x);
-    type.field("z", &EnemyElevatedCar_A22::z);
-}
+STRADDLE_REGISTER(EnemyElevatedCar_A22) { describeDirectionSpeed(type); }
 
-void EnemyElevatedCar_A22::onUpdate() { movers::moveInOwnAxes(*this, Vec3{x, y, z} * speed); }
+void EnemyElevatedCar_A22::onUpdate() { movers::moveInOwnAxes(*this, velocity()); }
 
 }  // namespace straddle

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "car/VehicleManager.h"
-#include "gameplay/missionstart_A22.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "state/run.h"
 
 namespace straddle {
 
@@ -37,7 +37,7 @@ void EngineSound::onUpdate() {
     VehicleManager* vm = vehicleManager_.of(manager);
     VehicleController* car = vm ? vm->m_currentVehicle : nullptr;
     // Heard only in play: not behind the mission dialog, a pause or a result.
-    bool driving = car && Time::scale() > 0 && !missionstart_A22::again;
+    bool driving = car && Time::scale() > 0 && !run::notInPlay;
     if (!driving) {
         if (running_) Audio::setEngineTone(0, 0, 0);
         running_ = false;

@@ -4,9 +4,7 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(LeftTyreScript_A22) {
-    type.field("speed", &LeftTyreScript_A22::speed);
-}
+STRADDLE_REGISTER(LeftTyreScript_A22) { describeAxisSpeed(type); }
 
 void LeftTyreScript_A22::onUpdate() { movers::moveInOwnAxes(*this, {speed, 0, 0}); }
 

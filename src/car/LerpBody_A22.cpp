@@ -4,9 +4,7 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(LerpBody_A22) {
-    type.field("speed", &LerpBody_A22::speed);
-}
+STRADDLE_REGISTER(LerpBody_A22) { describeAxisSpeed(type); }
 
 void LerpBody_A22::onUpdate() { movers::moveInOwnAxes(*this, {0, speed, 0}); }
 

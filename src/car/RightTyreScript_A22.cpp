@@ -4,9 +4,7 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(RightTyreScript_A22) {
-    type.field("speed", &RightTyreScript_A22::speed);
-}
+STRADDLE_REGISTER(RightTyreScript_A22) { describeAxisSpeed(type); }
 
 void RightTyreScript_A22::onUpdate() { movers::moveInOwnAxes(*this, {speed, 0, 0}); }
 

@@ -4,13 +4,8 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(SitDownEnemyCar_A22) {
-    type.field("x", &SitDownEnemyCar_A22::x);
-    type.field("y", &SitDownEnemyCar_A22::y);
-    type.field("z", &SitDownEnemyCar_A22::z);
-    type.field("speed", &SitDownEnemyCar_A22::speed);
-}
+STRADDLE_REGISTER(SitDownEnemyCar_A22) { describeDirectionSpeed(type); }
 
-void SitDownEnemyCar_A22::onUpdate() { movers::moveInOwnAxes(*this, Vec3{x, y, z} * speed); }
+void SitDownEnemyCar_A22::onUpdate() { movers::moveInOwnAxes(*this, velocity()); }
 
 }  // namespace straddle

@@ -3,15 +3,14 @@
 // negated speed of LerpTwo_A22 so the body returns to where it started.
 // While enabled it moves its object `speed` world units per second along its own y (up) axis.
 
+#include "car/MoverStep.h"
 #include "platform/component.h"
 #include "platform/registry.h"
 
 namespace straddle {
 
-class SitDownLerp_A22 : public Component {
+class SitDownLerp_A22 : public Component, public AxisSpeed {
     STRADDLE_COMPONENT(SitDownLerp_A22)
-    /// World units per second, signed; set in the scene or prefab (0 when unset).
-    float speed = 0;
 
     void onUpdate() override;
 };

@@ -4,9 +4,7 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(SitDownRightTyres_A22) {
-    type.field("speed", &SitDownRightTyres_A22::speed);
-}
+STRADDLE_REGISTER(SitDownRightTyres_A22) { describeAxisSpeed(type); }
 
 void SitDownRightTyres_A22::onUpdate() { movers::moveInOwnAxes(*this, {speed, 0, 0}); }
 

@@ -4,9 +4,7 @@
 
 namespace straddle {
 
-STRADDLE_REGISTER(SitDownleftTyres_A22) {
-    type.field("speed", &SitDownleftTyres_A22::speed);
-}
+STRADDLE_REGISTER(SitDownleftTyres_A22) { describeAxisSpeed(type); }
 
 void SitDownleftTyres_A22::onUpdate() { movers::moveInOwnAxes(*this, {speed, 0, 0}); }
 

@@ -3,15 +3,14 @@
 // speed is the negated speed of the LeftTyreScript_A22 beside it.
 // While enabled it moves its object `speed` world units per second along its own x (sideways) axis.
 
+#include "car/MoverStep.h"
 #include "platform/component.h"
 #include "platform/registry.h"
 
 namespace straddle {
 
-class SitDownleftTyres_A22 : public Component {
+class SitDownleftTyres_A22 : public Component, public AxisSpeed {
     STRADDLE_COMPONENT(SitDownleftTyres_A22)
-    /// World units per second, signed; set in the scene or prefab (0 when unset).
-    float speed = 0;
 
     void onUpdate() override;
 };

@@ -8,10 +8,10 @@
 #include "gameplay/PanelsHandler_A22.h"
 #include "gameplay/TimeManager_A22.h"
 #include "gameplay/missionstart_A22.h"
-#include "objectives/CheckpointController_MG22.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
+#include "state/run.h"
 
 namespace straddle {
 
@@ -53,11 +53,11 @@ void CarReset::rememberPlaces() {
         lastCar_ = car;
         point_ = 0;
         remember(*car);
-    } else if (CheckpointController_MG22::currentcheckpoint != lastCheckpoint_) {
-        point_ = CheckpointController_MG22::currentcheckpoint;
+    } else if (run::checkpointsPassed != lastCheckpoint_) {
+        point_ = run::checkpointsPassed;
         remember(*car);
     }
-    lastCheckpoint_ = CheckpointController_MG22::currentcheckpoint;
+    lastCheckpoint_ = run::checkpointsPassed;
 }
 
 void CarReset::remember(VehicleController& car) {

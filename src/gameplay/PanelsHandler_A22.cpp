@@ -4,12 +4,12 @@
 #include "gameplay/TimeManager_A22.h"
 #include "gameplay/VehicleManagerLink.h"
 #include "gameplay/missionstart_A22.h"
-#include "objectives/HitParkingCar_A22.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/settings.h"
 #include "state/keys.h"
+#include "state/run.h"
 #include "state/scenes.h"
 
 namespace straddle {
@@ -89,8 +89,7 @@ void PanelsHandler_A22::holdCar() { vehicle_manager::selectoffvehicle(); }
 void PanelsHandler_A22::releaseCar() { vehicle_manager::selectonvehicle(); }
 
 void PanelsHandler_A22::forgetParkedCarHits() {
-    HitParkingCar_A22::counter = 0;
-    HitParkingCar_A22::lastHittedcar = "";
+    run::forgetStrikes();
 }
 
 // ---- the bar, the overlay and the delayed interstitial ----

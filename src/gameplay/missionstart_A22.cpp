@@ -7,7 +7,6 @@
 #include "gameplay/PanelsHandler_A22.h"
 #include "gameplay/TimeManager_A22.h"
 #include "gameplay/VehicleManagerLink.h"
-#include "objectives/HitParkingCar_A22.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/settings.h"
@@ -173,7 +172,7 @@ void missionstart_A22::StartMission() {
     // A mission starts with no strikes, however the last one ended (a failure by strikes left
     // through Main menu or Next used to leave the count at 4, so the next mission could never
     // fail by strikes).
-    HitParkingCar_A22::forgetHits(nullptr);
+    run::forgetStrikes();
     need(missionDialoge, "missionDialoge").hide();
     startSequence("mission", mission());
     need(pauseButton, "pauseButton").show();

@@ -10,6 +10,7 @@
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/registry.h"
+#include "state/run.h"
 
 namespace straddle {
 
@@ -52,8 +53,8 @@ class missionstart_A22 : public Component {
     GameObject *parkingbar = nullptr, *FINISHCAMOUTER = nullptr, *finishcam = nullptr;
 
     /// The mission is not in active play (not started yet, paused or ended): the back key
-    /// pauses only while this is false. Process-wide.
-    static inline bool again = true;
+    /// pauses only while this is false. Process-wide (state/run.h).
+    static inline bool& again = run::notInPlay;
 
     void onCreate() override;
     void onStart() override;

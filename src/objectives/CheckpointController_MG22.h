@@ -9,6 +9,7 @@
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/registry.h"
+#include "state/run.h"
 
 namespace straddle {
 
@@ -21,8 +22,8 @@ class CheckpointController_MG22 : public Component {
     /// The checkpoint currently shown as the target.
     int i = 0;
 
-    /// Checkpoints passed since the route was (re)started. Process-wide.
-    static inline int currentcheckpoint = 0;
+    /// Checkpoints passed since the route was (re)started. Process-wide (state/run.h).
+    static inline int& currentcheckpoint = run::checkpointsPassed;
 
     void onStart() override;
 

@@ -23,8 +23,7 @@ STRADDLE_REGISTER(HitParkingCar_A22) {
 }
 
 void HitParkingCar_A22::forgetHits(UIText* display) {
-    counter = 0;
-    lastHittedcar = "";
+    run::forgetStrikes();
     if (display) display->text = "0";
 }
 

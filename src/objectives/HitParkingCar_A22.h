@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/run.h"
 
 namespace straddle {
 
@@ -29,10 +30,10 @@ class HitParkingCar_A22 : public Component {
     /// Shows what a strike feels like (may be unassigned).
     StrikeFeedback* feedback = nullptr;
 
-    /// Strikes counted so far, and the name of the parked car struck last. Process-wide;
-    /// only bay arrivals and the restart buttons set them back.
-    static inline int counter = 0;
-    static inline std::string lastHittedcar;
+    /// Strikes counted so far, and the name of the parked car struck last. Process-wide
+    /// (state/run.h); only bay arrivals and the restart buttons set them back.
+    static inline int& counter = run::strikes;
+    static inline std::string& lastHittedcar = run::lastStruckCar;
 
     /// Back to no strikes, and the hit display (when given) back to "0".
     static void forgetHits(UIText* display = nullptr);

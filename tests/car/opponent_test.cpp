@@ -14,7 +14,7 @@
 #include "car/MoveTires_A22.h"
 #include "car/SitDownEnemyCar_A22.h"
 #include "car_fixture.h"
-#include "objectives/CharterScript_A22.h"
+#include "car/CharterScript_A22.h"
 #include "platform/physics.h"
 
 namespace straddle {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "car_fixture.h"
-#include "objectives/CharterScript_A22.h"
+#include "car/CharterScript_A22.h"
 
 namespace straddle {
 namespace {

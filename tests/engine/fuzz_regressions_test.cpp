@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/fuzz_entries.h"
+#include "fuzz/entries.h"
 
 namespace straddle {
 namespace {

@@ -1,4 +1,4 @@
-#include "objectives/CharterScript_A22.h"
+#include "car/CharterScript_A22.h"
 
 #include <algorithm>
 #include <string>

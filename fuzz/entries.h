@@ -1,5 +1,6 @@
 #pragma once
-// One entry point per fuzz target (fuzz/); the regression test replays saved inputs through them.
+// One entry point per fuzz target; the regression test (tests/engine) replays saved inputs through
+// them. They live here, not in the engine, because they reach the services as well.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/fuzz_entries.h"
+#include "fuzz/entries.h"
 
 #include <algorithm>
 #include <map>
